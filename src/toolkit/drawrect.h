@@ -1,0 +1,17 @@
+#ifndef BREVANTA_TOOLKIT_DRAWRECT_H
+#define BREVANTA_TOOLKIT_DRAWRECT_H
+
+#include <QRect>
+#include <QSize>
+
+struct TDrawMode {
+    bool stretch = false;
+    bool proportional = false;
+    bool center = false;
+};
+
+// Where a picture of the given size is drawn inside a control's client area, relative to the
+// control's top-left corner.
+QRect drawnRect(QSize picture, QSize client, TDrawMode mode);
+
+#endif // BREVANTA_TOOLKIT_DRAWRECT_H

@@ -1,0 +1,106 @@
+#include "tapplication.h"
+
+#include "tform.h"
+#include "twincontrol.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The last guard: an error thrown from anywhere in event delivery still reaches the box.
+class GuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = false;
+        Application->dispatch([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
+// Where Debian's fonts-wine keeps its Tahoma-compatible faces, for machines without Tahoma.
+constexpr const char* substituteTahoma[] = {
+    "/usr/share/wine/fonts/tahoma.ttf",
+    "/usr/share/wine/fonts/tahomabd.ttf",
+};
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : m_qt(std::make_unique<GuardedApplication>(argc, argv))
+    , m_title(titleFromExecutable(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    m_forms.clear();
+    m_qt.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::initialize()
+{
+    for (const char* path : substituteTahoma) {
+        if (QFile::exists(QString::fromLatin1(path)))
+            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+    }
+}
+
+TForm* TApplication::mainForm() const
+{
+    return m_forms.empty() ? nullptr : m_forms.front().get();
+}
+
+void TApplication::adoptForm(std::unique_ptr<TForm> form)
+{
+    TForm* created = form.get();
+    m_forms.push_back(std::move(form));
+    created->doCreate();
+}
+
+int TApplication::run()
+{
+    if (TForm* form = mainForm())
+        form->show();
+    QApplication::exec();
+    m_forms.clear();
+    return 0;
+}
+
+QString TApplication::titleFromExecutable(const QString& executablePath)
+{
+    QString name = QFileInfo(executablePath).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty())
+        return name;
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString TApplication::errorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void TApplication::showException(const QString& message)
+{
+    TWinControl::cancelMouseCapture();
+    TForm* form = mainForm();
+    QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
+        form ? form->widget() : nullptr);
+    box.exec();
+}

@@ -1,0 +1,77 @@
+#ifndef BREVANTA_TOOLKIT_TAPPLICATION_H
+#define BREVANTA_TOOLKIT_TAPPLICATION_H
+
+#include "exceptions.h"
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+class QApplication;
+class TForm;
+
+// The application object: it runs the message loop, owns the forms, and shows every error
+// that leaves an event handler in an error box, after which the program goes on.
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void initialize();
+    void setMainFormOnTaskBar(bool onTaskBar) { m_mainFormOnTaskBar = onTaskBar; }
+    bool mainFormOnTaskBar() const { return m_mainFormOnTaskBar; }
+
+    // Makes a form into reference, then runs its OnCreate. The first form is the main one.
+    template <class Form> void createForm(Form*& reference)
+    {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        adoptForm(std::move(form));
+    }
+    TForm* mainForm() const;
+
+    // Shows the main form and runs the message loop until the last window closes. Releases
+    // the forms and everything they own, then returns the exit code.
+    int run();
+
+    // The executable's file name without its path and without everything from its first full
+    // stop, every letter but the first in lower case: "BREVANTA.bin" gives "Brevanta".
+    QString title() const { return m_title; }
+
+    // Runs an event handler; an error that leaves it is shown in the error box.
+    template <class Handler> void dispatch(Handler&& handler) noexcept
+    {
+        try {
+            handler();
+        } catch (const Exception& error) {
+            showException(error.message());
+        } catch (const std::exception& error) {
+            showException(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            showException(QStringLiteral("Unknown error"));
+        }
+    }
+
+    // A modal box with an error icon and an OK button; the mouse capture is dropped first.
+    void showException(const QString& message);
+
+    static QString titleFromExecutable(const QString& executablePath);
+    static QString errorBoxText(const QString& message);
+
+private:
+    void adoptForm(std::unique_ptr<TForm> form);
+
+    std::unique_ptr<QApplication> m_qt;
+    std::vector<std::unique_ptr<TForm>> m_forms;
+    QString m_title;
+    bool m_mainFormOnTaskBar = false;
+};
+
+// The program's one application object, made first thing in main().
+extern TApplication* Application;
+
+#endif // BREVANTA_TOOLKIT_TAPPLICATION_H

@@ -1,0 +1,62 @@
+#include "tcontrol.h"
+
+#include "twincontrol.h"
+
+TControl::TControl(TWinControl* owner)
+    : m_owner(owner)
+{
+    if (m_owner)
+        m_owner->insertComponent(this);
+}
+
+TControl::~TControl()
+{
+    if (m_parent)
+        m_parent->removeChild(this);
+}
+
+void TControl::setParent(TWinControl* parent)
+{
+    if (parent == m_parent)
+        return;
+    invalidate();
+    if (m_parent)
+        m_parent->removeChild(this);
+    m_parent = parent;
+    if (m_parent)
+        m_parent->insertChild(this);
+    invalidate();
+}
+
+void TControl::setBounds(int left, int top, int width, int height)
+{
+    const QRect bounds(left, top, width, height);
+    if (bounds == m_bounds)
+        return;
+    invalidate();
+    m_bounds = bounds;
+    invalidate();
+}
+
+void TControl::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    if (!visible)
+        invalidate();
+    m_visible = visible;
+    invalidate();
+}
+
+void TControl::invalidate()
+{
+    if (m_parent && m_visible)
+        m_parent->invalidateRect(m_bounds);
+}
+
+void TControl::mouseDown(TMouseButton, TShiftState, int, int) { }
+void TControl::mouseMove(TShiftState, int, int) { }
+void TControl::mouseUp(TMouseButton, TShiftState, int, int) { }
+void TControl::dblClick() { }
+void TControl::mouseEnter() { }
+void TControl::mouseLeave() { }

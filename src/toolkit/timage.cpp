@@ -1,0 +1,79 @@
+#include "timage.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cmath>
+
+TImage::TImage(TWinControl* owner)
+    : TControl(owner)
+{
+    setBounds(0, 0, 105, 105);
+    m_picture.OnChange = [this] { invalidate(); };
+}
+
+void TImage::setStretch(bool stretch)
+{
+    m_mode.stretch = stretch;
+    invalidate();
+}
+
+void TImage::setProportional(bool proportional)
+{
+    m_mode.proportional = proportional;
+    invalidate();
+}
+
+void TImage::setCenter(bool center)
+{
+    m_mode.center = center;
+    invalidate();
+}
+
+QRect TImage::pictureBounds() const
+{
+    return drawnRect(m_picture.size(), boundsRect().size(), m_mode).translated(left(), top());
+}
+
+void TImage::paint(QPainter& painter)
+{
+    if (m_picture.isEmpty())
+        return;
+    const QRect target = pictureBounds();
+    // Drawn from the picture at the screen's own density, so that it stays sharp there.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize deviceSize(
+        int(std::lround(target.width() * ratio)), int(std::lround(target.height() * ratio)));
+    const QPixmap pixmap = m_picture.rendered(deviceSize);
+    if (pixmap.isNull())
+        return;
+    painter.save();
+    painter.setClipRect(boundsRect(), Qt::IntersectClip);
+    painter.drawPixmap(QRectF(target), pixmap, QRectF(pixmap.rect()));
+    painter.restore();
+}
+
+void TImage::mouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, button, shift, x, y);
+}
+
+void TImage::mouseMove(TShiftState shift, int x, int y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, shift, x, y);
+}
+
+void TImage::mouseUp(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, button, shift, x, y);
+}
+
+void TImage::dblClick()
+{
+    if (OnDblClick)
+        OnDblClick(this);
+}

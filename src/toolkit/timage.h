@@ -1,0 +1,43 @@
+#ifndef BREVANTA_TOOLKIT_TIMAGE_H
+#define BREVANTA_TOOLKIT_TIMAGE_H
+
+#include "drawrect.h"
+#include "tcontrol.h"
+#include "tpicture.h"
+
+// The picture control: shows a picture by the drawing rule of drawnRect() and hands the
+// mouse to its event slots.
+class TImage : public TControl {
+public:
+    explicit TImage(TWinControl* owner);
+
+    TPicture& picture() { return m_picture; }
+    const TPicture& picture() const { return m_picture; }
+
+    bool stretch() const { return m_mode.stretch; }
+    bool proportional() const { return m_mode.proportional; }
+    bool center() const { return m_mode.center; }
+    void setStretch(bool stretch);
+    void setProportional(bool proportional);
+    void setCenter(bool center);
+
+    // Where the picture is drawn, in the parent's coordinates.
+    QRect pictureBounds() const;
+
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnDblClick;
+
+    void paint(QPainter& painter) override;
+    void mouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void mouseMove(TShiftState shift, int x, int y) override;
+    void mouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void dblClick() override;
+
+private:
+    TPicture m_picture;
+    TDrawMode m_mode;
+};
+
+#endif // BREVANTA_TOOLKIT_TIMAGE_H

@@ -1,0 +1,253 @@
+#include "tpicture.h"
+
+#include "exceptions.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+#include <QResource>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+// One decoded picture with the renderings made from it. Immutable as far as its users can
+// tell: the decode and the scaled copies are made on first use and then kept.
+class PictureData {
+public:
+    PictureData(QByteArray encoded, QByteArray format, QSize size, bool alpha, QImage image)
+        : encoded(std::move(encoded))
+        , format(std::move(format))
+        , size(size)
+        , alpha(alpha)
+        , m_image(std::move(image))
+    {
+    }
+
+    QPixmap rendered(QSize deviceSize) const
+    {
+        for (const auto& [cachedSize, pixmap] : m_renderings) {
+            if (cachedSize == deviceSize)
+                return pixmap;
+        }
+        QPixmap pixmap = QPixmap::fromImage(scaledImage(deviceSize));
+        // A control is seldom drawn at more than a couple of sizes (one per screen density).
+        if (m_renderings.size() >= 4)
+            m_renderings.erase(m_renderings.begin());
+        m_renderings.emplace_back(deviceSize, pixmap);
+        return pixmap;
+    }
+
+    const QByteArray encoded;
+    const QByteArray format;
+    const QSize size;
+    const bool alpha;
+
+private:
+    QImage scaledImage(QSize deviceSize) const
+    {
+        if (m_image.isNull() && !encoded.isEmpty()) {
+            QBuffer buffer;
+            buffer.setData(encoded);
+            QImageReader reader(&buffer, format);
+            // A large photograph is decoded straight at the size it is drawn: the JPEG
+            // reader scales in the decoder and never holds the whole picture.
+            if (deviceSize != size)
+                reader.setScaledSize(deviceSize);
+            QImage image = reader.read();
+            if (image.size() == deviceSize)
+                return image;
+            m_image = image;
+        }
+        if (m_image.size() == deviceSize || m_image.isNull())
+            return m_image;
+        return m_image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
+    mutable QImage m_image;
+    mutable std::vector<std::pair<QSize, QPixmap>> m_renderings;
+};
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void cannotOpen(const QString& path, const QString& reason)
+{
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+}
+
+// Reads a whole regular file. Folders, pipes and devices are refused before anything is read
+// from them, so that a pipe cannot block the program.
+QByteArray readRegularFile(const QString& path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        cannotOpen(path, systemReason(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
+
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        cannotOpen(path, systemReason(errno));
+    if (S_ISDIR(info.st_mode))
+        cannotOpen(path, systemReason(EISDIR));
+    if (!S_ISREG(info.st_mode))
+        cannotOpen(path, QStringLiteral("It is not a regular file"));
+    if (info.st_size > TPicture::maxFileBytes)
+        cannotOpen(
+            path, QStringLiteral("It is larger than %1 MiB").arg(TPicture::maxFileBytes >> 20));
+
+    QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            cannotOpen(path, systemReason(errno));
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+// Only the reader of the picture class named by the extension may read the picture.
+QImageReader& configured(QImageReader& reader)
+{
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    return reader;
+}
+
+} // namespace
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+QByteArray TPicture::pictureClassFor(const QString& extension)
+{
+    static const QHash<QString, QByteArray> classes {
+        { QStringLiteral("png"), QByteArrayLiteral("png") },
+        { QStringLiteral("jpeg"), QByteArrayLiteral("jpeg") },
+        { QStringLiteral("jpg"), QByteArrayLiteral("jpeg") },
+    };
+    return classes.value(extension.toLower());
+}
+
+void TPicture::loadFromFile(const QString& fileName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const QString extension = QFileInfo(fileName).suffix();
+    const QByteArray format = pictureClassFor(extension);
+    if (format.isEmpty()) {
+        throw EInvalidGraphic(QStringLiteral("Cannot load picture \"%1\": unknown picture file "
+                                             "extension (.%2)")
+                                  .arg(path, extension));
+    }
+
+    const QByteArray bytes = readRegularFile(path);
+    const QString kind = QString::fromLatin1(format).toUpper();
+    auto invalid = [&](const QString& reason) {
+        return EInvalidGraphic(
+            QStringLiteral("Cannot load picture \"%1\": it is not a valid %2 picture (%3)")
+                .arg(path, kind, reason));
+    };
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    configured(reader);
+    if (!reader.canRead())
+        throw invalid(QStringLiteral("no %1 header").arg(kind));
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels) {
+        throw invalid(QStringLiteral("%1 x %2 pixels is larger than a picture may be")
+                          .arg(declared.width())
+                          .arg(declared.height()));
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        throw invalid(reader.errorString());
+
+    setData(std::make_shared<const PictureData>(
+        QByteArray(), format, image.size(), image.hasAlphaChannel(), image));
+}
+
+void TPicture::loadFromResource(const QString& resourcePath)
+{
+    QResource resource(resourcePath);
+    if (!resource.isValid())
+        throw EFOpenError(QStringLiteral("Cannot open resource \"%1\"").arg(resourcePath));
+    // Uncompressed resources are read in place, without a copy.
+    const QByteArray encoded = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(
+            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+        : resource.uncompressedData();
+    const QByteArray format = pictureClassFor(QFileInfo(resourcePath).suffix());
+
+    QBuffer buffer;
+    buffer.setData(encoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    configured(reader);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        throw EInvalidGraphic(QStringLiteral("Cannot load picture \"%1\"").arg(resourcePath));
+    const QImage::Format pixelFormat = reader.imageFormat();
+    const bool alpha
+        = QImage(1, 1, pixelFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : pixelFormat)
+              .hasAlphaChannel();
+    setData(std::make_shared<const PictureData>(encoded, format, size, alpha, QImage()));
+}
+
+void TPicture::assign(const TPicture& other)
+{
+    setData(other.m_data);
+}
+
+void TPicture::setData(std::shared_ptr<const PictureData> data)
+{
+    m_data = std::move(data);
+    if (OnChange)
+        OnChange();
+}
+
+bool TPicture::isEmpty() const
+{
+    return !m_data || m_data->size.isEmpty();
+}
+
+QSize TPicture::size() const
+{
+    return m_data ? m_data->size : QSize(0, 0);
+}
+
+bool TPicture::hasAlpha() const
+{
+    return m_data && m_data->alpha;
+}
+
+QPixmap TPicture::rendered(QSize deviceSize) const
+{
+    if (isEmpty() || deviceSize.isEmpty())
+        return QPixmap();
+    return m_data->rendered(deviceSize);
+}
