@@ -286,8 +286,10 @@ void TWinControl::handleRelease(QMouseEvent* event)
         Application->dispatch(
             [&] { target->mouseUp(button, shiftState(event), local.x(), local.y()); });
     }
-    if (!m_captured && m_host->rect().contains(point))
+    if (!m_captured && m_host->isVisible() && m_host->rect().contains(point))
         setHovered(controlAt(point));
+    else if (!m_host->isVisible())
+        setHovered(nullptr);
 }
 
 void TWinControl::handleLeave()
