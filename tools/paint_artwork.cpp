@@ -1,0 +1,104 @@
+// brevanta-paint-artwork: paints Brevanta's pictures into the folder given on the command
+// line. Nothing depends on the clock or on a random source, so the same build with the same
+// fonts writes the same bytes every time.
+//
+//   brevanta-paint-artwork OUTPUT_FOLDER [NAME...]
+//
+// With names (for example "board.jpg rules.png") only those pictures are painted.
+#include "artwork.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace brevanta::artwork;
+
+namespace {
+
+struct Picture {
+    const char* name;
+    std::function<QImage()> paint;
+};
+
+bool save(const QImage& image, const QString& path)
+{
+    const bool jpeg = path.endsWith(QLatin1String(".jpg"));
+    QImageWriter writer(path, jpeg ? "jpeg" : "png");
+    if (jpeg) {
+        writer.setQuality(90);
+        writer.setProgressiveScanWrite(false);
+        writer.setOptimizedWrite(true);
+    } else {
+        writer.setCompression(100);
+    }
+    if (!writer.write(image)) {
+        std::fprintf(
+            stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts are all this program needs from the platform; it never opens a window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    const QStringList args = QGuiApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: brevanta-paint-artwork OUTPUT_FOLDER [NAME...]\n");
+        return 2;
+    }
+    const QDir folder(args.at(1));
+    if (!QDir().mkpath(folder.absolutePath())) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder.absolutePath()));
+        return 1;
+    }
+    const QStringList only = args.mid(2);
+
+    const std::vector<Picture> pictures = {
+        { "board.jpg", paintBoardPhoto },
+        { "pawn-light.png", [] { return paintPawn(PawnColour::Light); } },
+        { "pawn-red.png", [] { return paintPawn(PawnColour::Red); } },
+        { "pawn-yellow.png", [] { return paintPawn(PawnColour::Yellow); } },
+        { "pawn-orange.png", [] { return paintPawn(PawnColour::Orange); } },
+        { "wall.png", [] { return paintWall(false); } },
+        { "01.png", [] { return paintWall(false); } },
+        { "02.png", [] { return paintWall(true); } },
+        { "rules.png", paintRulesSheet },
+    };
+
+    for (const QString& name : only) {
+        const bool known = std::any_of(pictures.begin(), pictures.end(),
+            [&](const Picture& p) { return name == QLatin1String(p.name); });
+        if (!known) {
+            std::fprintf(stderr, "unknown picture %s\n", qPrintable(name));
+            return 2;
+        }
+    }
+
+    for (const Picture& picture : pictures) {
+        const QString name = QString::fromLatin1(picture.name);
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
+        QElapsedTimer timer;
+        timer.start();
+        const QImage image = picture.paint();
+        const QString path = folder.filePath(name);
+        if (image.isNull() || !save(image, path))
+            return 1;
+        std::printf("%-16s %4d x %-4d %6lld ms\n", picture.name, image.width(), image.height(),
+            static_cast<long long>(timer.elapsed()));
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,537 @@
+// The printed rules sheet: a title, the rules in three justified columns and ten numbered
+// board diagrams. Ink is painted on its own layer and then multiplied into the paper, so the
+// paper's fibre shows through the print.
+#include "artwork.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cstdio>
+#include <vector>
+
+namespace brevanta::artwork {
+namespace {
+
+constexpr int kSheetWidth = 700;
+constexpr int kSheetHeight = 553;
+
+// The program crops the top 3 and the bottom 20 rows; everything printed keeps clear of them.
+constexpr qreal kPrintTop = 10;
+constexpr qreal kPrintBottom = kSheetHeight - 26;
+constexpr qreal kMargin = 18;
+constexpr qreal kColumnGap = 16;
+constexpr int kColumns = 3;
+constexpr qreal kTextTop = 66;
+constexpr qreal kDiagramTop = 318;
+constexpr qreal kDiagramRowStep = 105;
+
+const QColor kInk(38, 30, 26);
+const QColor kRedInk(150, 30, 24);
+const QColor kGrooveInk(150, 110, 72);
+const QColor kCellInk(232, 212, 180);
+const QColor kWallInk(92, 52, 22);
+const QColor kGreenInk(40, 120, 50);
+const QColor kGoalInk(196, 222, 170);
+
+QFont font(
+    const char* family, int pixelSize, QFont::Weight weight = QFont::Normal, bool italic = false)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    f.setItalic(italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+Rgb paperAt(int x, int y)
+{
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    // Pulp mottle, fine fibres lying mostly one way, and a little yellowing towards the edges.
+    const float mottle = fractalNoise(fx / 60.0f, fy / 60.0f, 4, 0xb0);
+    const float fibre = gradientNoise(fx / 7.0f, fy / 1.6f, 0xb1) * 0.6f
+        + gradientNoise(fx / 1.5f, fy / 5.0f, 0xb2) * 0.4f;
+    const float grain = hashUnit(x, y, 0xb3) - 0.5f;
+    const float edge = std::min({ fx, fy, kSheetWidth - fx, kSheetHeight - fy });
+    const float aged = 1.0f - smoothstep(0.0f, 40.0f, edge);
+    const float light = 1.0f - 0.05f * (fx / kSheetWidth) - 0.04f * (fy / kSheetHeight);
+    const float k = (1.0f + 0.018f * mottle + 0.014f * fibre + 0.012f * grain) * light;
+    const Rgb paper { 0.965f, 0.945f, 0.9f };
+    const Rgb yellowed { 0.93f, 0.88f, 0.78f };
+    return mix(paper, yellowed, aged * 0.6f) * k;
+}
+
+struct Paragraph {
+    QString heading;
+    QString body;
+};
+
+std::vector<Paragraph> rulesText()
+{
+    return {
+        { QStringLiteral("Цель игры."),
+            QStringLiteral(
+                "Каждый ведёт свою пешку через всё поле. Побеждает тот, кто первым "
+                "поставит пешку на любую клетку противоположного края (рис.\u00a010).") },
+        { QStringLiteral("Подготовка."),
+            QStringLiteral("Поле из 9\u00a0×\u00a09 клеток, между клетками пазы. Пешки ставят на "
+                           "середину своих краёв (рис.\u00a01), вдвоём — на противоположные. "
+                           "20 стен делят поровну: при двух игроках каждому по\u00a010, при "
+                           "четырёх\u00a0—\u00a0по\u00a05.") },
+        { QStringLiteral("Ход."),
+            QStringLiteral("Игроки ходят по очереди. За ход можно сделать одно из двух: "
+                           "передвинуть пешку или поставить одну стену.") },
+        { QStringLiteral("Пешка"),
+            QStringLiteral("шагает на соседнюю клетку вперёд, назад, вправо или влево, но не "
+                           "по диагонали (рис.\u00a02). Сквозь стену пройти нельзя, её приходится "
+                           "обходить (рис.\u00a03).") },
+        { QStringLiteral("Прыжок."),
+            QStringLiteral(
+                "Если соседнюю клетку заняла чужая пешка, через неё можно "
+                "перепрыгнуть на клетку за ней (рис.\u00a04). Если за ней стена или край "
+                "поля, можно встать на клетку слева или справа от неё (рис.\u00a05).") },
+        { QStringLiteral("Стена"),
+            QStringLiteral("ложится в паз между клетками и закрывает ровно две клетки "
+                           "(рис.\u00a06). Стены не пересекаются крест-накрест и не лежат одна на "
+                           "другой (рис.\u00a07). Поставленную стену больше не двигают. У кого "
+                           "стены кончились, тот только ходит пешкой.") },
+        { QStringLiteral("Главный запрет."),
+            QStringLiteral("Стена не может отрезать пешку от её цели: у каждой пешки всегда "
+                           "должен оставаться хотя бы один путь к своему краю (рис.\u00a08). Путь "
+                           "может быть длинным и извилистым, лишь бы он был (рис.\u00a09).") },
+        { QStringLiteral("Совет."),
+            QStringLiteral("Не тратьте стены слишком рано: в конце партии одна удачно "
+                           "поставленная стена заставляет соперника сделать большой крюк.") },
+        { QStringLiteral("Конец игры."),
+            QStringLiteral("Игра кончается, как только чья-то пешка дошла до дальнего "
+                           "края.") },
+    };
+}
+
+// Flows the paragraphs through the columns; returns false if they do not fit.
+bool printColumns(QPainter& p, const std::vector<Paragraph>& paragraphs, qreal top, qreal bottom)
+{
+    const QFont body = font("DejaVu Sans", 11);
+    const QFont heading = font("DejaVu Sans", 11, QFont::Bold);
+    const qreal columnWidth
+        = (kSheetWidth - 2 * kMargin - (kColumns - 1) * kColumnGap) / static_cast<qreal>(kColumns);
+    const qreal lineStep = 13.4;
+    const qreal paragraphGap = 4;
+
+    int column = 0;
+    qreal y = top;
+    for (const Paragraph& paragraph : paragraphs) {
+        const QString text = paragraph.heading + QLatin1Char(' ') + paragraph.body;
+        QTextLayout layout(text, body);
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QTextLayout::FormatRange bold;
+        bold.start = 0;
+        bold.length = static_cast<int>(paragraph.heading.size());
+        bold.format.setFont(heading);
+        bold.format.setForeground(kRedInk);
+        QTextLayout::FormatRange rest;
+        rest.start = bold.length;
+        rest.length = static_cast<int>(text.size()) - bold.length;
+        rest.format.setForeground(kInk);
+        layout.setFormats({ bold, rest });
+
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(columnWidth);
+            if (y + lineStep > bottom) {
+                if (++column == kColumns) {
+                    layout.endLayout();
+                    return false;
+                }
+                y = top;
+            }
+            const qreal x = kMargin + column * (columnWidth + kColumnGap);
+            line.setPosition(QPointF(x, y));
+            y += lineStep;
+        }
+        layout.endLayout();
+        layout.draw(&p, QPointF(0, 0));
+        y += paragraphGap;
+    }
+    return true;
+}
+
+// A small printed sketch of the board: either the whole 9 x 9 field in its frame or a close-up
+// of a 5 x 5 patch with larger cells. Grooves and pieces scale with the cell pitch.
+class Sketch {
+public:
+    static constexpr qreal kSize = 87;
+
+    Sketch(QPainter& painter, QPointF origin, bool closeUp)
+        : p(painter)
+        , o(origin)
+        , cells(closeUp ? 5 : 9)
+        , frame(closeUp ? 1.0 : 3.0)
+        , pitch((kSize - 2 * frame) / cells)
+        , groove(closeUp ? 3.0 : 1.6)
+    {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGrooveInk);
+        const QRectF outline(o, QSizeF(kSize, kSize));
+        p.drawRoundedRect(outline, 1.5, 1.5);
+        for (int r = 0; r < cells; ++r)
+            for (int c = 0; c < cells; ++c)
+                fillCell(c, r, kCellInk);
+        p.setBrush(Qt::NoBrush);
+        if (closeUp) {
+            // A close-up is cut out of a larger board: a thin dashed edge instead of the frame.
+            QPen cut(kInk, 0.7, Qt::DashLine);
+            cut.setDashPattern({ 3, 2 });
+            p.setPen(cut);
+            p.drawRect(outline.adjusted(0.35, 0.35, -0.35, -0.35));
+        } else {
+            p.setPen(QPen(kInk, 0.9));
+            p.drawRoundedRect(outline.adjusted(0.45, 0.45, -0.45, -0.45), 1.5, 1.5);
+        }
+    }
+
+    QPointF centre(int c, int r) const
+    {
+        return o + QPointF(frame + (c + 0.5) * pitch, frame + (r + 0.5) * pitch);
+    }
+
+    void fillCell(int c, int r, const QColor& colour)
+    {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        const qreal g = groove / 2;
+        p.drawRect(QRectF(o + QPointF(frame + c * pitch + g, frame + r * pitch + g),
+            QSizeF(pitch - groove, pitch - groove)));
+    }
+
+    void goalRow(int r)
+    {
+        for (int c = 0; c < cells; ++c)
+            fillCell(c, r, kGoalInk);
+    }
+
+    void pawn(int c, int r, const QColor& colour)
+    {
+        p.setPen(QPen(kInk, pitch > 12 ? 1.0 : 0.8));
+        p.setBrush(colour);
+        p.drawEllipse(centre(c, r), pitch * 0.36, pitch * 0.36);
+    }
+
+    // A wall under row r (horizontal) or right of column c (vertical), two cells long.
+    void wall(int c, int r, bool horizontal, const QColor& colour = kWallInk)
+    {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        const qreal thick = groove + 1.4;
+        const QPointF cell = o + QPointF(frame + c * pitch, frame + r * pitch);
+        const qreal inset = groove / 2;
+        if (horizontal)
+            p.drawRect(QRectF(
+                cell + QPointF(inset, pitch - thick / 2), QSizeF(2 * pitch - 2 * inset, thick)));
+        else
+            p.drawRect(QRectF(
+                cell + QPointF(pitch - thick / 2, inset), QSizeF(thick, 2 * pitch - 2 * inset)));
+    }
+
+    void arrow(QPointF from, QPointF to, const QColor& colour = kInk)
+    {
+        const QLineF unit = QLineF(from, to).unitVector();
+        const QPointF d = unit.p2() - unit.p1();
+        const QPointF n(-d.y(), d.x());
+        const qreal head = pitch > 12 ? 4.5 : 3.0;
+        const QPointF shaftEnd = to - d * head;
+        p.setPen(QPen(colour, pitch > 12 ? 1.5 : 1.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(from, shaftEnd);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        QPolygonF tip;
+        tip << to << shaftEnd + n * (head * 0.7) - d * 0.6 << shaftEnd - n * (head * 0.7) - d * 0.6;
+        p.drawPolygon(tip);
+    }
+
+    // An arrow from the edge of one pawn towards another cell.
+    void step(int c0, int r0, int c1, int r1, const QColor& colour = kInk)
+    {
+        const QPointF a = centre(c0, r0);
+        const QPointF b = centre(c1, r1);
+        const QPointF d = (b - a) / QLineF(a, b).length();
+        arrow(a + d * (pitch * 0.42), b - d * (pitch * 0.22), colour);
+    }
+
+    void target(int c, int r)
+    {
+        p.setPen(QPen(kGreenInk, pitch > 12 ? 1.4 : 1.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(centre(c, r), pitch * 0.2, pitch * 0.2);
+    }
+
+    void cross(QPointF at, qreal size)
+    {
+        p.setPen(QPen(kRedInk, pitch > 12 ? 2.0 : 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(at + QPointF(-size, -size), at + QPointF(size, size));
+        p.drawLine(at + QPointF(-size, size), at + QPointF(size, -size));
+    }
+
+    // The point where the grooves right of column c and under row r meet.
+    QPointF corner(int c, int r) const
+    {
+        return o + QPointF(frame + (c + 1) * pitch, frame + (r + 1) * pitch);
+    }
+
+    qreal cellPitch() const { return pitch; }
+
+    void path(const std::vector<QPoint>& route)
+    {
+        QPainterPath line;
+        line.moveTo(centre(route.front().x(), route.front().y()));
+        for (std::size_t i = 1; i < route.size(); ++i)
+            line.lineTo(centre(route[i].x(), route[i].y()));
+        QPen pen(kGreenInk, 1.3, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setDashPattern({ 2.0, 1.6 });
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(line);
+    }
+
+private:
+    QPainter& p;
+    QPointF o;
+    int cells;
+    qreal frame;
+    qreal pitch;
+    qreal groove;
+};
+
+const QColor kRedPawn(205, 40, 30);
+const QColor kYellowPawn(240, 200, 40);
+const QColor kOrangePawn(200, 110, 40);
+const QColor kLightPawn(245, 228, 196);
+const QColor kRejectedWall(200, 80, 60);
+
+void drawDiagram(QPainter& p, int number, QPointF origin)
+{
+    const bool closeUp = number >= 2 && number <= 8;
+    Sketch s(p, origin, closeUp);
+    const qreal q = s.cellPitch();
+    switch (number) {
+    case 1: // where the pawns start, each heading for the opposite side
+        s.pawn(4, 8, kRedPawn);
+        s.pawn(4, 0, kYellowPawn);
+        s.pawn(0, 4, kLightPawn);
+        s.pawn(8, 4, kOrangePawn);
+        s.arrow(s.centre(4, 7) + QPointF(0, 1), s.centre(4, 5), kRedPawn.darker(130));
+        s.arrow(s.centre(4, 1) - QPointF(0, 1), s.centre(4, 3), QColor(170, 130, 20));
+        s.arrow(s.centre(1, 4) - QPointF(1, 0), s.centre(3, 4), QColor(150, 120, 80));
+        s.arrow(s.centre(7, 4) + QPointF(1, 0), s.centre(5, 4), kOrangePawn.darker(130));
+        break;
+    case 2: // a pawn steps to any of its four neighbours, never diagonally
+        s.pawn(2, 2, kRedPawn);
+        s.step(2, 2, 2, 1);
+        s.step(2, 2, 2, 3);
+        s.step(2, 2, 1, 2);
+        s.step(2, 2, 3, 2);
+        s.target(2, 1);
+        s.target(2, 3);
+        s.target(1, 2);
+        s.target(3, 2);
+        s.cross(s.centre(3, 1), q * 0.2);
+        s.cross(s.centre(1, 3), q * 0.2);
+        break;
+    case 3: // a wall in the way
+        s.wall(1, 1, true);
+        s.pawn(2, 2, kRedPawn);
+        s.step(2, 2, 2, 3);
+        s.step(2, 2, 1, 2);
+        s.step(2, 2, 3, 2);
+        s.target(2, 3);
+        s.target(1, 2);
+        s.target(3, 2);
+        s.cross(s.centre(2, 1), q * 0.2);
+        break;
+    case 4: // jumping straight over a neighbour
+        s.pawn(2, 3, kRedPawn);
+        s.pawn(2, 2, kYellowPawn);
+        s.target(2, 1);
+        s.arrow(s.centre(2, 3) + QPointF(q * 0.45, -q * 0.2),
+            s.centre(2, 1) + QPointF(q * 0.45, q * 0.15));
+        break;
+    case 5: // a wall behind the neighbour: step to its side instead
+        s.wall(2, 1, true);
+        s.pawn(2, 3, kRedPawn);
+        s.pawn(2, 2, kYellowPawn);
+        s.target(1, 2);
+        s.target(3, 2);
+        s.step(2, 3, 1, 2);
+        s.step(2, 3, 3, 2);
+        s.cross(s.centre(2, 1), q * 0.2);
+        break;
+    case 6: // a wall lies in a groove along two cells and the crossing between them
+        s.fillCell(1, 1, kGoalInk);
+        s.fillCell(2, 1, kGoalInk);
+        s.fillCell(1, 2, kGoalInk);
+        s.fillCell(2, 2, kGoalInk);
+        s.wall(1, 1, true);
+        s.wall(3, 2, false);
+        break;
+    case 7: // walls may not cross
+        s.wall(1, 1, true);
+        s.wall(1, 1, false, kRejectedWall);
+        s.cross(s.corner(1, 1) + QPointF(q * 0.5, -q * 0.5), q * 0.22);
+        s.wall(1, 3, true);
+        s.wall(3, 2, false);
+        break;
+    case 8: // a wall that would shut a pawn in is forbidden
+        s.pawn(1, 1, kYellowPawn);
+        s.wall(1, 0, true);
+        s.wall(1, 2, true);
+        s.wall(0, 1, false);
+        s.wall(2, 1, false, kRejectedWall);
+        s.cross(s.corner(2, 1), q * 0.24);
+        break;
+    case 9: // a winding way still counts as a way
+        s.goalRow(8);
+        s.wall(0, 3, true);
+        s.wall(2, 3, true);
+        s.wall(4, 3, true);
+        s.wall(6, 5, true);
+        s.wall(4, 5, true);
+        s.wall(2, 5, true);
+        s.wall(5, 6, false);
+        s.pawn(3, 1, kYellowPawn);
+        s.path({ { 3, 1 }, { 3, 2 }, { 7, 2 }, { 7, 4 }, { 1, 4 }, { 1, 8 } });
+        s.target(1, 8);
+        break;
+    case 10: // reaching the far side wins
+        s.goalRow(0);
+        s.wall(5, 1, true);
+        s.wall(2, 2, false);
+        s.wall(6, 5, false);
+        s.pawn(6, 4, kYellowPawn);
+        s.pawn(4, 0, kRedPawn);
+        s.arrow(s.centre(4, 2), s.centre(4, 0) + QPointF(0, 4), kRedPawn.darker(130));
+        break;
+    default:
+        break;
+    }
+}
+
+void drawNumber(QPainter& p, QPointF centre, int number)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawEllipse(centre, 6.5, 6.5);
+    // Knock the figure out of the ink so that the paper shows through it.
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setFont(font("DejaVu Sans", number < 10 ? 10 : 9, QFont::Bold));
+    p.setPen(Qt::black);
+    p.drawText(
+        QRectF(centre - QPointF(7, 7), QSizeF(14, 14)), Qt::AlignCenter, QString::number(number));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void printDiagrams(QPainter& p)
+{
+    static const char* const captions[]
+        = { "Расстановка", "Ход пешки", "Стена на пути", "Прыжок", "Прыжок вбок", "Как лежит стена",
+              "Пересекать нельзя", "Нельзя запереть", "Путь открыт", "Победа" };
+    const qreal slot = (kSheetWidth - 2 * kMargin) / 5.0;
+    const QFont caption = font("DejaVu Sans", 11);
+    const QFontMetricsF metrics(caption);
+    for (int i = 0; i < 10; ++i) {
+        const int column = i % 5;
+        const int row = i / 5;
+        const qreal slotLeft = kMargin + column * slot;
+        const QPointF origin(
+            std::round(slotLeft + (slot - Sketch::kSize) / 2), kDiagramTop + row * kDiagramRowStep);
+        drawDiagram(p, i + 1, origin);
+
+        const QString text = QString::fromUtf8(captions[i]);
+        const qreal textWidth = metrics.horizontalAdvance(text);
+        const qreal total = 16 + textWidth;
+        const qreal left = slotLeft + (slot - total) / 2;
+        const qreal baseline = origin.y() + Sketch::kSize + 13;
+        drawNumber(p, QPointF(left + 6.5, baseline - 4), i + 1);
+        p.setFont(caption);
+        p.setPen(kInk);
+        p.drawText(QPointF(left + 16, baseline), text);
+    }
+}
+
+void printHeader(QPainter& p)
+{
+    QFont title = font("DejaVu Serif", 26, QFont::Bold);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    p.setFont(title);
+    p.setPen(kRedInk);
+    p.drawText(QRectF(0, kPrintTop, kSheetWidth, 34), Qt::AlignHCenter | Qt::AlignBottom,
+        QStringLiteral("БРЕВАНТА"));
+
+    p.setFont(font("DejaVu Serif", 12, QFont::Normal, true));
+    p.setPen(kInk);
+    p.drawText(QRectF(0, kPrintTop + 35, kSheetWidth, 16), Qt::AlignHCenter | Qt::AlignVCenter,
+        QStringLiteral("Правила игры для двух, трёх или четырёх игроков"));
+
+    p.setPen(QPen(kRedInk, 1.2));
+    p.drawLine(QPointF(kMargin, 61), QPointF(kSheetWidth - kMargin, 61));
+    p.setPen(QPen(kRedInk, 0.6));
+    p.drawLine(QPointF(kMargin, 63.5), QPointF(kSheetWidth - kMargin, 63.5));
+
+    // Hairlines setting the diagrams apart from the text.
+    p.setPen(QPen(kInk, 0.6));
+    p.drawLine(QPointF(kMargin, kDiagramTop - 7), QPointF(kSheetWidth - kMargin, kDiagramTop - 7));
+    const qreal bottom = kDiagramTop + 2 * kDiagramRowStep - 4;
+    p.drawLine(QPointF(kMargin, bottom), QPointF(kSheetWidth - kMargin, bottom));
+    // Dotted rules between the text columns.
+    const qreal columnWidth
+        = (kSheetWidth - 2 * kMargin - (kColumns - 1) * kColumnGap) / static_cast<qreal>(kColumns);
+    QPen dotted(kInk, 0.6, Qt::DotLine);
+    p.setPen(dotted);
+    for (int c = 1; c < kColumns; ++c) {
+        const qreal x = kMargin + c * columnWidth + (c - 0.5) * kColumnGap;
+        p.drawLine(QPointF(x, kTextTop + 2), QPointF(x, kDiagramTop - 12));
+    }
+}
+
+} // namespace
+
+QImage paintRulesSheet()
+{
+    QImage ink(kSheetWidth, kSheetHeight, QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    {
+        QPainter p(&ink);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        printHeader(p);
+        if (!printColumns(p, rulesText(), kTextTop, kDiagramTop - 10))
+            std::fprintf(stderr, "rules.png: the rules text does not fit its columns\n");
+        printDiagrams(p);
+    }
+
+    QImage sheet(kSheetWidth, kSheetHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kSheetHeight; ++y) {
+        const auto* inkLine = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(sheet.scanLine(y));
+        for (int x = 0; x < kSheetWidth; ++x) {
+            const Rgb paper = paperAt(x, y);
+            const QRgb i = inkLine[x];
+            const float a = static_cast<float>(qAlpha(i)) / 255.0f;
+            // Premultiplied ink multiplies the paper: paper * (1 - a + a * colour).
+            const Rgb filter { 1.0f - a + static_cast<float>(qRed(i)) / 255.0f,
+                1.0f - a + static_cast<float>(qGreen(i)) / 255.0f,
+                1.0f - a + static_cast<float>(qBlue(i)) / 255.0f };
+            // Where the ink is heavy it spreads a little unevenly over the fibres.
+            const float spread = 1.0f + 0.08f * a * (hashUnit(x, y, 0xc1) - 0.5f);
+            out[x] = toOpaqueRgb(paper * filter * spread);
+        }
+    }
+    return sheet;
+}
+
+} // namespace brevanta::artwork
