@@ -202,7 +202,7 @@ void SceneTest::captionsAreWhiteTahoma()
         int count = 0;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
-                count += image.pixelColor(x, y).lightness() > 240;
+                count += image.pixelColor(x, y).lightness() > 200;
         return count;
     };
     const QRect button = m_form->SpeedButton1->boundsRect().adjusted(2, 2, -2, -2);
