@@ -103,6 +103,28 @@ float heightAt(float x, float y)
     return surfaceAt(x, y).height;
 }
 
+// How much of the room a point on a groove floor sees, from the four cells around it and the
+// frame. A sum rather than the nearest wall alone, so that the crossings shade smoothly.
+float grooveOpenness(float x, float y, const Surface& s)
+{
+    const int left = static_cast<int>(std::floor((x - kGridLeft) / kPitch));
+    const int top = static_cast<int>(std::floor((y - kGridTop) / kPitch));
+    float closed = 0;
+    for (int row = top; row <= top + 1; ++row) {
+        for (int col = left; col <= left + 1; ++col) {
+            if (col < 0 || row < 0 || col >= kCells || row >= kCells)
+                continue;
+            const float cellLeft = kGridLeft + static_cast<float>(col) * kPitch;
+            const float cellTop = kGridTop + static_cast<float>(row) * kPitch;
+            const float d = roundedRectDistance(
+                x, y, cellLeft, cellTop, cellLeft + kCellSize, cellTop + kCellSize, kCellRadius);
+            closed += std::exp(-std::max(d, 0.0f) / 14.0f);
+        }
+    }
+    closed += std::exp(-std::max(-s.field, 0.0f) / 16.0f) * 1.3f;
+    return std::max(0.0f, 1.0f - 0.32f * closed);
+}
+
 const WoodGrain& tableWood()
 {
     static const WoodGrain wood = [] {
@@ -203,7 +225,7 @@ Rgb panelColour(float x, float y)
         x + hashUnit(strip, 3, 0x57) * 6000.0f, y - top + hashUnit(strip, 4, 0x57) * 3000.0f);
     // A hairline of glue between strips.
     const float toSeam = std::min(y - top, seam(strip + 1) - y);
-    return c * (1.0f - 0.25f * (1.0f - smoothstep(0.5f, 2.5f, toSeam)));
+    return c * (1.0f - 0.14f * (1.0f - smoothstep(0.5f, 2.5f, toSeam)));
 }
 
 // Colour of the board's own timber: four mitred frame strips around one routed panel.
@@ -246,7 +268,7 @@ Rgb boardColour(float x, float y, const Surface& s)
     const bool runsAcross = cellX > 0.0f && cellX < kCellSize;
     const float marks = runsAcross ? gradientNoise(x / 180.0f, y / 1.6f, 0x3a)
                                    : gradientNoise(y / 180.0f, x / 1.6f, 0x3b);
-    return c * (0.74f + 0.05f * marks);
+    return c * (0.7f + 0.05f * marks);
 }
 
 // How much of the lamp a point on the board cannot see, marching towards the light.
@@ -349,10 +371,8 @@ Rgb photoPixel(int px, int py)
             = hit.z < kCellHeight - 0.5f ? castShadow(hit.x, hit.y, hit.z, light) : 0.0f;
         // Corners of the grooves and the foot of the frame see less of the room.
         float occlusion = 1;
-        if (hit.z < kCellHeight - 1.0f) {
-            const float open = std::min(std::max(s.cell, 0.0f), std::max(-s.field, 0.0f));
-            occlusion = 0.74f + 0.26f * smoothstep(0.0f, 32.0f, open);
-        }
+        if (hit.z < kCellHeight - 1.0f)
+            occlusion = 0.58f + 0.42f * grooveOpenness(hit.x, hit.y, s);
         shade = occlusion * (0.38f + 0.62f * diffuse * (1.0f - 0.72f * shadow));
         const Vec3 half = normalized({ light.x, light.y, light.z + 1.0f });
         // Handling has worn the finish on the edges unevenly.

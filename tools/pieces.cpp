@@ -84,10 +84,11 @@ Sample pawnSample(float x, float y, const PawnFinish& finish, const WoodGrain& w
     const float shade = neck * foot * (0.34f + 0.9f * diffuse);
     const Vec3 half = normalized({ light.x, light.y, light.z + 1.0f });
     const float nh = std::max(0.0f, dot(normal, half));
-    const float spec = finish.gloss * std::pow(nh, finish.shininess) + 0.05f * std::pow(nh, 6.0f);
+    const float highlight
+        = finish.gloss * std::pow(nh, finish.shininess) + 0.05f * std::pow(nh, 6.0f);
     // Lacquer catches the pale sky of the window at grazing angles.
     const float rim = 0.12f * finish.gloss * std::pow(1.0f - normal.z, 2.0f);
-    const Rgb c = body * shade + Rgb { 1.0f, 0.97f, 0.92f } * (spec + rim);
+    const Rgb c = body * shade + Rgb { 1.0f, 0.97f, 0.92f } * (highlight + rim);
     return { c, 1.0f };
 }
 
@@ -138,8 +139,8 @@ const WoodGrain& wallWood()
 {
     static const WoodGrain wood = [] {
         WoodGrain w;
-        w.earlywood = { 0.9f, 0.73f, 0.5f };
-        w.latewood = { 0.62f, 0.42f, 0.23f };
+        w.earlywood = { 0.9f, 0.7f, 0.45f };
+        w.latewood = { 0.58f, 0.37f, 0.18f };
         w.ringPeriod = 60;
         w.warpAmount = 55;
         w.warpLength = 1500;
@@ -173,17 +174,17 @@ Sample plankSample(float x, float y, const PlankGeometry& g)
     const float toEnd = std::min(along, length - along) - kPlankMargin;
     timber = timber * (1.0f - 0.18f * (1.0f - smoothstep(0.0f, kPlankBevel, toEnd)));
     const float diffuse = std::max(0.0f, dot(normal, light)) / light.z;
-    const float shade = 0.3f + 0.7f * diffuse;
+    const float shade = 0.22f + 0.78f * diffuse;
     const Vec3 half = normalized({ light.x, light.y, light.z + 1.0f });
-    const float spec = 0.18f * std::pow(std::max(0.0f, dot(normal, half)), 40.0f);
-    return { timber * shade + Rgb { 1.0f, 0.97f, 0.9f } * spec, 1.0f };
+    const float highlight = 0.18f * std::pow(std::max(0.0f, dot(normal, half)), 40.0f);
+    return { timber * shade + Rgb { 1.0f, 0.97f, 0.9f } * highlight, 1.0f };
 }
 
 float plankShadow(float x, float y, const PlankGeometry& g)
 {
     const Vec3 light = lightDirection();
     const float d = plankDistance(x + light.x * 2.2f, y + light.y * 2.2f, g);
-    return 0.32f * (1.0f - smoothstep(-1.5f, 2.5f, d));
+    return 0.45f * (1.0f - smoothstep(-1.5f, 2.8f, d));
 }
 
 template <typename SampleFn, typename ShadowFn>
