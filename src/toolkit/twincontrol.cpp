@@ -217,17 +217,26 @@ void TWinControl::cancelMouseCapture()
         grabber->releaseMouse();
 }
 
+TControl* TWinControl::capturePressed(QMouseEvent* event)
+{
+    TControl* target = m_captured ? m_captured : controlAt(event->position().toPoint());
+    if (target) {
+        // Every button captures the mouse, so that its release always reaches the pressed
+        // control, wherever the pointer is by then.
+        m_captured = target;
+        captureOwner = this;
+    }
+    return target;
+}
+
 void TWinControl::handlePress(QMouseEvent* event)
 {
     TMouseButton button;
     if (!toButton(event->button(), &button))
         return;
-    TControl* target = m_captured ? m_captured : controlAt(event->position().toPoint());
+    TControl* target = capturePressed(event);
     if (!target)
         return;
-    // Every button captures the mouse, so that the release always reaches the pressed control.
-    m_captured = target;
-    captureOwner = this;
     const QPoint local = event->position().toPoint() - target->boundsRect().topLeft();
     Application->dispatch(
         [&] { target->mouseDown(button, shiftState(event), local.x(), local.y()); });
@@ -238,11 +247,9 @@ void TWinControl::handleDoubleClick(QMouseEvent* event)
     TMouseButton button;
     if (!toButton(event->button(), &button))
         return;
-    TControl* target = m_captured ? m_captured : controlAt(event->position().toPoint());
+    TControl* target = capturePressed(event);
     if (!target)
         return;
-    m_captured = target;
-    captureOwner = this;
     // The second press of a double-click: first the double-click, then the press, measured
     // from the control's place as the double-click left it. A failed double-click raises, and
     // then the press is not delivered.

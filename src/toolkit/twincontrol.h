@@ -64,6 +64,7 @@ private:
     void realignChildren();
 
     void handlePaint(QPaintEvent* event);
+    TControl* capturePressed(QMouseEvent* event);
     void handlePress(QMouseEvent* event);
     void handleMove(QMouseEvent* event);
     void handleRelease(QMouseEvent* event);
