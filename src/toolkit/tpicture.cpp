@@ -1,6 +1,7 @@
 #include "tpicture.h"
 
 #include "exceptions.h"
+#include "pngchunks.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,8 +96,15 @@ QByteArray readRegularFile(const QString& path)
 {
     const QByteArray nativePath = QFile::encodeName(path);
     const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        cannotOpen(path, systemReason(errno));
+    if (fd < 0) {
+        // A socket cannot be opened at all; say what it is rather than "no such device".
+        const int error = errno;
+        struct stat info { };
+        if (::stat(nativePath.constData(), &info) == 0 && !S_ISREG(info.st_mode)
+            && !S_ISDIR(info.st_mode))
+            cannotOpen(path, QStringLiteral("It is not a regular file"));
+        cannotOpen(path, systemReason(error));
+    }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -162,13 +171,20 @@ void TPicture::loadFromFile(const QString& fileName)
                                   .arg(path, extension));
     }
 
-    const QByteArray bytes = readRegularFile(path);
+    QByteArray bytes = readRegularFile(path);
     const QString kind = QString::fromLatin1(format).toUpper();
     auto invalid = [&](const QString& reason) {
         return EInvalidGraphic(
             QStringLiteral("Cannot load picture \"%1\": it is not a valid %2 picture (%3)")
                 .arg(path, kind, reason));
     };
+
+    if (bytes.isEmpty())
+        throw invalid(QStringLiteral("the file is empty"));
+    const std::optional<PngColourKey> colourKey
+        = format == "png" ? sixteenBitColourKey(bytes) : std::nullopt;
+    if (colourKey)
+        bytes = colourKey->fileWithoutKey;
 
     QBuffer buffer;
     buffer.setData(bytes);
@@ -177,15 +193,31 @@ void TPicture::loadFromFile(const QString& fileName)
     configured(reader);
     if (!reader.canRead())
         throw invalid(QStringLiteral("no %1 header").arg(kind));
+    // Refused from the header alone, before anything is inflated; Qt would refuse more than
+    // its allocation limit anyway, but without saying why.
     const QSize declared = reader.size();
-    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels) {
-        throw invalid(QStringLiteral("%1 x %2 pixels is larger than a picture may be")
-                          .arg(declared.width())
-                          .arg(declared.height()));
+    if (declared.isValid()) {
+        const QImage::Format pixelFormat = reader.imageFormat();
+        const qint64 pixelBits = pixelFormat == QImage::Format_Invalid
+            ? 32
+            : QImage::toPixelFormat(pixelFormat).bitsPerPixel();
+        const qint64 pixels = qint64(declared.width()) * declared.height();
+        const qint64 allowedBytes = qint64(QImageReader::allocationLimit()) << 20;
+        if (pixels > maxPixels || (allowedBytes > 0 && pixels * pixelBits / 8 > allowedBytes)) {
+            throw invalid(QStringLiteral("%1 x %2 pixels is larger than a picture may be")
+                              .arg(declared.width())
+                              .arg(declared.height()));
+        }
     }
+    if (format == "png" && imageDataRunsFarPastThePicture(bytes))
+        throw invalid(QStringLiteral("its image data runs far past the picture"));
+    // A truncated file still fills the image with the rows decoded so far: only the reader's
+    // verdict tells a whole picture from part of one.
     QImage image;
     if (!reader.read(&image) || image.isNull())
         throw invalid(reader.errorString());
+    if (colourKey)
+        image = withColourKeyApplied(image, *colourKey);
 
     setData(std::make_shared<const PictureData>(
         QByteArray(), format, image.size(), image.hasAlphaChannel(), image));
