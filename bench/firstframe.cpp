@@ -1,0 +1,263 @@
+// Times a program from its start until its window shows its first full frame, and reads its
+// peak memory, from outside the program: it watches the X server (run it under Xvfb) for the
+// program's window to be mapped and for the window's pixels to match the frame that the
+// program settles on. Programs are run in turn, the first of them being the baseline.
+//
+//     bench-firstframe RUNS PROGRAM...
+
+#include <xcb/xcb.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Pixels = std::vector<uint32_t>;
+
+constexpr int windowWidth = 712;
+constexpr int windowHeight = 530;
+// Time the program gets to settle on its frame when the reference frame is taken.
+constexpr auto settleTime = std::chrono::milliseconds(2000);
+// Time the program runs on after its first frame before its peak memory is read.
+constexpr auto afterFrameTime = std::chrono::milliseconds(500);
+constexpr auto giveUpTime = std::chrono::seconds(20);
+
+struct Sample {
+    double seconds;
+    double peakMiB;
+};
+
+[[noreturn]] void fail(const std::string& message)
+{
+    std::fprintf(stderr, "bench-firstframe: %s\n", message.c_str());
+    std::exit(1);
+}
+
+class XServer {
+public:
+    XServer()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            fail("cannot connect to the X server named by DISPLAY");
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        // New top-level windows are reported on the root window.
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_screen->root, XCB_CW_EVENT_MASK, &mask);
+        // The pointer waits in a corner, away from anything that lights up under it.
+        xcb_warp_pointer(m_connection, XCB_NONE, m_screen->root, 0, 0, 0, 0,
+            int16_t(m_screen->width_in_pixels - 1), int16_t(m_screen->height_in_pixels - 1));
+        xcb_flush(m_connection);
+    }
+    ~XServer() { xcb_disconnect(m_connection); }
+
+    void discardEvents()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+
+    // A top-level window of the program's size that was mapped since the last call.
+    std::optional<xcb_window_t> mappedWindow()
+    {
+        std::optional<xcb_window_t> found;
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (!found && hasProgramSize(map->window))
+                    found = map->window;
+            }
+            std::free(event);
+        }
+        return found;
+    }
+
+    // The window's pixels at a fixed grid of points over its client area, read in one
+    // round of pipelined requests; empty once the window is gone.
+    Pixels pixels(xcb_window_t window)
+    {
+        std::vector<xcb_get_image_cookie_t> cookies;
+        for (int y = 5; y < windowHeight; y += 40) {
+            for (int x = 5; x < windowWidth; x += 40)
+                cookies.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
+                    int16_t(x), int16_t(y), 1, 1, ~0u));
+        }
+        // The captions of the buttons along the bottom, so that text counts as well.
+        for (int x = 176; x < 306; x += 2)
+            cookies.push_back(xcb_get_image(
+                m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), 484, 1, 1, ~0u));
+        Pixels result;
+        bool gone = false;
+        for (auto cookie : cookies) {
+            xcb_get_image_reply_t* reply = xcb_get_image_reply(m_connection, cookie, nullptr);
+            if (!reply) {
+                gone = true;
+                continue;
+            }
+            uint32_t pixel = 0;
+            std::memcpy(&pixel, xcb_get_image_data(reply),
+                std::min<size_t>(sizeof pixel, size_t(xcb_get_image_data_length(reply))));
+            result.push_back(pixel & 0xffffff);
+            std::free(reply);
+        }
+        return gone ? Pixels() : result;
+    }
+
+private:
+    bool hasProgramSize(xcb_window_t window)
+    {
+        xcb_get_geometry_reply_t* geometry
+            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        const bool match
+            = geometry && geometry->width == windowWidth && geometry->height == windowHeight;
+        std::free(geometry);
+        return match;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_screen_t* m_screen;
+};
+
+class Run {
+public:
+    explicit Run(const std::string& program)
+    {
+        char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
+        started = Clock::now();
+        if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+            fail("cannot start " + program);
+    }
+    ~Run() { stop(); }
+
+    // Ends the program and returns its peak resident memory in MiB.
+    double stop()
+    {
+        if (m_pid <= 0)
+            return m_peakMiB;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        rusage usage {};
+        ::wait4(m_pid, &status, 0, &usage);
+        m_pid = 0;
+        m_peakMiB = double(usage.ru_maxrss) / 1024.0;
+        return m_peakMiB;
+    }
+
+    bool running()
+    {
+        int status = 0;
+        return m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == 0;
+    }
+
+    Clock::time_point started;
+
+private:
+    pid_t m_pid = 0;
+    double m_peakMiB = 0;
+};
+
+xcb_window_t waitForWindow(XServer& x, Run& run, const std::string& program)
+{
+    while (Clock::now() - run.started < giveUpTime) {
+        if (auto window = x.mappedWindow())
+            return *window;
+        if (!run.running())
+            fail(program + " ended before showing a window");
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    fail(program + " showed no window of 712 x 530");
+}
+
+// The frame the program settles on, taken long after it started.
+Pixels settledFrame(XServer& x, const std::string& program)
+{
+    x.discardEvents();
+    Run run(program);
+    const xcb_window_t window = waitForWindow(x, run, program);
+    std::this_thread::sleep_for(settleTime);
+    Pixels frame = x.pixels(window);
+    if (frame.empty())
+        fail(program + " closed its window");
+    return frame;
+}
+
+Sample timeFirstFrame(XServer& x, const std::string& program, const Pixels& settled)
+{
+    x.discardEvents();
+    Run run(program);
+    const xcb_window_t window = waitForWindow(x, run, program);
+    while (x.pixels(window) != settled) {
+        if (Clock::now() - run.started > giveUpTime)
+            fail(program + " never showed its settled frame again");
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - run.started).count();
+    std::this_thread::sleep_for(afterFrameTime);
+    return { seconds, run.stop() };
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s RUNS BASELINE-PROGRAM PROGRAM...\n", argv[0]);
+        return 2;
+    }
+    const int runs = std::max(1, std::atoi(argv[1]));
+    const std::vector<std::string> programs(argv + 2, argv + argc);
+
+    XServer x;
+    std::vector<Pixels> settled;
+    for (const std::string& program : programs)
+        settled.push_back(settledFrame(x, program));
+
+    // The programs take turns, so that a busy spell of the machine hits them alike.
+    std::vector<std::vector<double>> seconds(programs.size()), peaks(programs.size());
+    for (int i = 0; i < runs; ++i) {
+        for (size_t p = 0; p < programs.size(); ++p) {
+            const Sample sample = timeFirstFrame(x, programs[p], settled[p]);
+            seconds[p].push_back(sample.seconds);
+            peaks[p].push_back(sample.peakMiB);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
+    const double baseSeconds = median(seconds[0]);
+    const double basePeak = median(peaks[0]);
+    std::printf("First frame and peak memory, medians of %d runs each (baseline: %s)\n", runs,
+        programs[0].c_str());
+    std::printf(
+        "%-40s %12s %8s %12s %12s\n", "program", "first frame", "ratio", "peak RSS", "above base");
+    for (size_t p = 0; p < programs.size(); ++p) {
+        const double s = median(seconds[p]);
+        const double m = median(peaks[p]);
+        std::printf("%-40s %9.1f ms %7.2fx %8.1f MiB %8.1f MiB\n",
+            programs[p].substr(programs[p].find_last_of('/') + 1).c_str(), s * 1000,
+            s / baseSeconds, m, m - basePeak);
+    }
+    return 0;
+}
