@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 
 TApplication* Application = nullptr;
@@ -32,6 +33,15 @@ constexpr const char* substituteTahoma[] = {
     "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
+// The program's icon at the sizes built into it; each is decoded only when a window needs it.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : { 16, 32, 48, 64, 128 })
+        icon.addFile(QStringLiteral(":/icons/brevanta-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -51,6 +61,9 @@ TApplication::~TApplication()
 
 void TApplication::initialize()
 {
+    // Desktops show this icon on the window and match the window to the installed entry.
+    QApplication::setWindowIcon(programIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral(BREVANTA_DESKTOP_ID));
     for (const char* path : substituteTahoma) {
         if (QFile::exists(QString::fromLatin1(path)))
             QFontDatabase::addApplicationFont(QString::fromLatin1(path));
