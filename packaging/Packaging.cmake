@@ -10,6 +10,9 @@ set(BREVANTA_WINDOW_ICON_SIZES 16 32 48 64 128)
 
 set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 
+# The installed program links only system libraries, so it needs no search path of its own.
+set_target_properties(brevanta PROPERTIES INSTALL_RPATH "")
+
 install(FILES ${packaging_dir}/${BREVANTA_DESKTOP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_dir}/${BREVANTA_DESKTOP_ID}.metainfo.xml
@@ -55,4 +58,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The Tahoma-compatible face the captions are drawn in, and a fallback for everything else.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-core")
+# `package_source` packs the sources without the version control data or build trees.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/")
 include(CPack)
