@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QMessageBox>
 
+#include <fontconfig/fontconfig.h>
+
 TApplication* Application = nullptr;
 
 namespace {
@@ -45,7 +47,8 @@ QIcon programIcon()
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : m_qt(std::make_unique<GuardedApplication>(argc, argv))
+    : m_fontConfigLoader([] { FcInit(); })
+    , m_qt(std::make_unique<GuardedApplication>(argc, argv))
     , m_title(titleFromExecutable(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
 {
     Application = this;
@@ -64,6 +67,9 @@ void TApplication::initialize()
     // Desktops show this icon on the window and match the window to the installed entry.
     QApplication::setWindowIcon(programIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral(BREVANTA_DESKTOP_ID));
+    // Qt's font database reads the configuration loaded ahead (fontconfig is thread-safe).
+    if (m_fontConfigLoader.joinable())
+        m_fontConfigLoader.join();
     for (const char* path : substituteTahoma) {
         if (QFile::exists(QString::fromLatin1(path)))
             QFontDatabase::addApplicationFont(QString::fromLatin1(path));

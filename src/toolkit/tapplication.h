@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QApplication;
@@ -65,6 +66,9 @@ public:
 private:
     void adoptForm(std::unique_ptr<TForm> form);
 
+    // Loads the system's font configuration beside Qt's start-up, which the first text waits
+    // for otherwise. Made before m_qt, so that it starts first.
+    std::jthread m_fontConfigLoader;
     std::unique_ptr<QApplication> m_qt;
     std::vector<std::unique_ptr<TForm>> m_forms;
     QString m_title;

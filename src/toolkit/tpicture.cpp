@@ -4,22 +4,49 @@
 #include "pngchunks.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QResource>
+#include <QScreen>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace {
+
+// Decodes a picture at the given size. A large photograph is decoded straight at the size it
+// is drawn: the JPEG reader scales in the decoder and never holds the whole picture.
+QImage decodeAt(const QByteArray& encoded, const QByteArray& format, QSize size, QSize deviceSize)
+{
+    QBuffer buffer;
+    buffer.setData(encoded);
+    QImageReader reader(&buffer, format);
+    if (deviceSize != size)
+        reader.setScaledSize(deviceSize);
+    return reader.read();
+}
+
+// A decode begun on a thread of its own before the picture was first drawn.
+struct AheadDecode {
+    QSize deviceSize;
+    std::shared_future<QImage> image;
+};
+
+} // namespace
 
 // One decoded picture with the renderings made from it. Immutable as far as its users can
 // tell: the decode and the scaled copies are made on first use and then kept.
@@ -48,6 +75,9 @@ public:
         return pixmap;
     }
 
+    // Takes over a decode begun ahead, used if the picture is first drawn at its size.
+    void adopt(AheadDecode ahead) { m_ahead = std::move(ahead); }
+
     const QByteArray encoded;
     const QByteArray format;
     const QSize size;
@@ -56,15 +86,14 @@ public:
 private:
     QImage scaledImage(QSize deviceSize) const
     {
+        if (m_ahead.image.valid()) {
+            // Waits for the decode begun ahead; at any other size its result goes unused.
+            const AheadDecode ahead = std::exchange(m_ahead, AheadDecode());
+            if (ahead.deviceSize == deviceSize && ahead.image.get().size() == deviceSize)
+                return ahead.image.get();
+        }
         if (m_image.isNull() && !encoded.isEmpty()) {
-            QBuffer buffer;
-            buffer.setData(encoded);
-            QImageReader reader(&buffer, format);
-            // A large photograph is decoded straight at the size it is drawn: the JPEG
-            // reader scales in the decoder and never holds the whole picture.
-            if (deviceSize != size)
-                reader.setScaledSize(deviceSize);
-            QImage image = reader.read();
+            QImage image = decodeAt(encoded, format, size, deviceSize);
             if (image.size() == deviceSize)
                 return image;
             m_image = image;
@@ -75,6 +104,7 @@ private:
     }
 
     mutable QImage m_image;
+    mutable AheadDecode m_ahead;
     mutable std::vector<std::pair<QSize, QPixmap>> m_renderings;
 };
 
@@ -137,6 +167,45 @@ QByteArray readRegularFile(const QString& path)
     return bytes;
 }
 
+// Every turn reads its file again, but a file with the same content as one loaded before
+// shares that decoded picture for as long as anything shows it: a board of ten thousand
+// turned walls holds each picture once, not once per wall.
+struct LoadedFile {
+    QByteArray format;
+    QByteArray digest;
+    std::weak_ptr<const PictureData> data;
+};
+
+std::vector<LoadedFile>& loadedFiles()
+{
+    static std::vector<LoadedFile> files; // used by the GUI thread only
+    return files;
+}
+
+QByteArray contentDigest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+std::shared_ptr<const PictureData> alreadyLoaded(const QByteArray& format, const QByteArray& digest)
+{
+    for (const LoadedFile& file : loadedFiles()) {
+        if (file.format == format && file.digest == digest)
+            return file.data.lock();
+    }
+    return nullptr;
+}
+
+void rememberLoaded(
+    const QByteArray& format, const QByteArray& digest, std::shared_ptr<const PictureData> data)
+{
+    std::vector<LoadedFile>& files = loadedFiles();
+    std::erase_if(files, [&](const LoadedFile& file) {
+        return file.data.expired() || (file.format == format && file.digest == digest);
+    });
+    files.push_back({ format, digest, data });
+}
+
 // Only the reader of the picture class named by the extension may read the picture.
 QImageReader& configured(QImageReader& reader)
 {
@@ -181,6 +250,11 @@ void TPicture::loadFromFile(const QString& fileName)
 
     if (bytes.isEmpty())
         throw invalid(QStringLiteral("the file is empty"));
+    const QByteArray digest = contentDigest(bytes);
+    if (auto shared = alreadyLoaded(format, digest)) {
+        setData(std::move(shared));
+        return;
+    }
     const std::optional<PngColourKey> colourKey
         = format == "png" ? sixteenBitColourKey(bytes) : std::nullopt;
     if (colourKey)
@@ -219,20 +293,71 @@ void TPicture::loadFromFile(const QString& fileName)
     if (colourKey)
         image = withColourKeyApplied(image, *colourKey);
 
-    setData(std::make_shared<const PictureData>(
-        QByteArray(), format, image.size(), image.hasAlphaChannel(), image));
+    auto data = std::make_shared<const PictureData>(
+        QByteArray(), format, image.size(), image.hasAlphaChannel(), image);
+    rememberLoaded(format, digest, data);
+    setData(std::move(data));
 }
 
-void TPicture::loadFromResource(const QString& resourcePath)
+namespace {
+
+// A built-in picture's encoded bytes; uncompressed resources are read in place, without a copy.
+QByteArray resourceBytes(const QString& resourcePath)
 {
     QResource resource(resourcePath);
     if (!resource.isValid())
         throw EFOpenError(QStringLiteral("Cannot open resource \"%1\"").arg(resourcePath));
-    // Uncompressed resources are read in place, without a copy.
-    const QByteArray encoded = resource.compressionAlgorithm() == QResource::NoCompression
+    return resource.compressionAlgorithm() == QResource::NoCompression
         ? QByteArray::fromRawData(
             reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
         : resource.uncompressedData();
+}
+
+// Decodes begun ahead by resource path, until the picture is loaded. Used by the GUI thread
+// only.
+QHash<QString, AheadDecode>& aheadDecodes()
+{
+    static QHash<QString, AheadDecode> decodes;
+    return decodes;
+}
+
+// The device pixel ratio the first window will most likely have: its screen's once Qt is up,
+// before that the scale factor asked for, as at 96 dpi.
+qreal likelyDevicePixelRatio()
+{
+    if (qGuiApp && QGuiApplication::primaryScreen())
+        return QGuiApplication::primaryScreen()->devicePixelRatio();
+    bool ok = false;
+    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && factor > 0 ? factor : 1.0;
+}
+
+} // namespace
+
+void TPicture::decodeAhead(const QString& resourcePath, QSize drawnSize)
+{
+    const QByteArray encoded = resourceBytes(resourcePath);
+    const QByteArray format = pictureClassFor(QFileInfo(resourcePath).suffix());
+    QBuffer buffer;
+    buffer.setData(encoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    configured(reader);
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return; // loadFromResource reports it
+    // Rounded as TImage rounds the size it draws at.
+    const qreal ratio = likelyDevicePixelRatio();
+    const QSize deviceSize(
+        int(std::lround(drawnSize.width() * ratio)), int(std::lround(drawnSize.height() * ratio)));
+    aheadDecodes().insert(resourcePath, { deviceSize, std::async(std::launch::async, [=] {
+                                             return decodeAt(encoded, format, size, deviceSize);
+                                         }).share() });
+}
+
+void TPicture::loadFromResource(const QString& resourcePath)
+{
+    const QByteArray encoded = resourceBytes(resourcePath);
     const QByteArray format = pictureClassFor(QFileInfo(resourcePath).suffix());
 
     QBuffer buffer;
@@ -247,7 +372,9 @@ void TPicture::loadFromResource(const QString& resourcePath)
     const bool alpha
         = QImage(1, 1, pixelFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : pixelFormat)
               .hasAlphaChannel();
-    setData(std::make_shared<const PictureData>(encoded, format, size, alpha, QImage()));
+    auto data = std::make_shared<PictureData>(encoded, format, size, alpha, QImage());
+    data->adopt(aheadDecodes().take(resourcePath));
+    setData(std::move(data));
 }
 
 void TPicture::assign(const TPicture& other)

@@ -26,6 +26,10 @@ public:
     void loadFromFile(const QString& fileName);
     // A picture built into the program (a Qt resource path). Decoded when first drawn.
     void loadFromResource(const QString& resourcePath);
+    // Starts decoding a built-in picture on a thread of its own at the size it is going to be
+    // drawn (in logical pixels, at the screen's likely density), so that it is ready by its
+    // first paint: the next loadFromResource of it takes the decode over.
+    static void decodeAhead(const QString& resourcePath, QSize drawnSize);
     void assign(const TPicture& other);
 
     bool isEmpty() const;
