@@ -55,6 +55,16 @@ TShiftState shiftState(const QMouseEvent* event)
 
 constexpr Qt::MouseButtons trackedButtons = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
 
+// QRect::intersects, inline for a valid box against a valid dirty rectangle: a paint passes
+// over every light child, and on a board of a thousand walls most lie outside what it paints.
+bool overlaps(const QRect& box, const QRect& dirty)
+{
+    if (!box.isValid())
+        return box.intersects(dirty);
+    return box.left() <= dirty.right() && dirty.left() <= box.right() && box.top() <= dirty.bottom()
+        && dirty.top() <= box.bottom();
+}
+
 } // namespace
 
 TWinControl::TWinControl(TWinControl* owner)
@@ -202,7 +212,7 @@ void TWinControl::handlePaint(QPaintEvent* event)
     const QRect dirty = event->rect();
     painter.fillRect(dirty, toQColor(m_color));
     for (TControl* child : m_children) {
-        if (child->visible() && child->boundsRect().intersects(dirty))
+        if (overlaps(child->boundsRect(), dirty) && child->visible())
             child->paint(painter);
     }
 }
