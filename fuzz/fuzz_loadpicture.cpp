@@ -1,0 +1,60 @@
+// libFuzzer target: any bytes at all, as a wall picture file, through the program's own loader.
+// A load either fails with the program's error or gives a whole picture within the limits.
+
+#include "toolkit/exceptions.h"
+#include "toolkit/tpicture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QCoreApplication> application;
+std::unique_ptr<QTemporaryDir> folder;
+
+// libpng and Qt warn about every broken file; millions of those would drown the fuzzer's own
+// report.
+void discard(QtMsgType, const QMessageLogContext&, const QString&) { }
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qInstallMessageHandler(discard);
+    application = std::make_unique<QCoreApplication>(*argc, *argv);
+    folder = std::make_unique<QTemporaryDir>();
+    std::atexit([] {
+        folder.reset();
+        application.reset();
+    });
+    return folder->isValid() ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The extension picks the picture class; JPEG's start of image picks .jpg.
+    const bool jpeg = size >= 2 && data[0] == 0xff && data[1] == 0xd8;
+    const QString path = folder->filePath(jpeg ? QStringLiteral("02.jpg") : QStringLiteral("02.png"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+            std::abort();
+    }
+
+    TPicture picture;
+    try {
+        picture.loadFromFile(path);
+    } catch (const Exception&) {
+        return 0; // the program's own error: what it shows in the box
+    }
+    const QSize loaded = picture.size();
+    if (loaded.isEmpty() || qint64(loaded.width()) * loaded.height() > TPicture::maxPixels)
+        std::abort();
+    return 0;
+}

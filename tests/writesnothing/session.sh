@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Plays one whole session with the real program under a virtual X server and a window manager
+# (drag a pawn, add walls, turn one up and back, drag it with the right button, open and close
+# the rules, close the window), driven with real X input, then judges what the program did:
+#
+#   session.sh PROGRAM writes   under strace -f: it opens no file for writing, creates, renames
+#                               and removes nothing, and connects to nothing but the display
+#   session.sh PROGRAM leaks    a sanitizer build: it exits cleanly with walls on the board
+#                               and no sanitizer reports an error or a leak
+set -euo pipefail
+
+program=$(realpath "$1")
+mode=${2:-writes}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d /tmp/brevanta-session.XXXXXX)
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+for tool in Xvfb openbox xdotool xprop; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps test)"
+done
+[[ $mode == leaks ]] || command -v strace >/dev/null || fail "strace is not installed"
+
+# A display of our own: the first free one from :80 on.
+display=""
+for number in $(seq 80 99); do
+    [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do
+        [[ -S /tmp/.X11-unix/X$number ]] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    # Another server may have taken the number at the same moment: ours must still be running.
+    if [[ -S /tmp/.X11-unix/X$number ]] && kill -0 "$xvfb" 2>/dev/null; then
+        pids+=("$xvfb")
+        display=":$number"
+        break
+    fi
+done
+[[ -n $display ]] || fail "no virtual X server would start on :80 to :99"
+export DISPLAY=$display
+
+mkdir -p "$work/wm" "$work/cwd" "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+HOME="$work/wm" openbox >"$work/openbox.log" 2>&1 &
+pids+=("$!")
+sleep 0.5
+
+# What a desktop session would give it, and nothing more; the current folder starts empty.
+environment=(env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home"
+    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8)
+if [[ $mode == leaks ]]; then
+    environment+=(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+        LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=1")
+    runner=()
+else
+    # File opening, creating, renaming and removing, metadata changes, sockets, and programs
+    # started, in the program and anything it starts.
+    calls=open,openat,openat2,creat,truncate,mkdir,mkdirat,mknod,mknodat
+    calls+=,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,rmdir
+    calls+=,chmod,fchmodat,chown,fchownat,lchown,utimensat
+    calls+=,socket,socketpair,connect,bind,listen,execve,execveat
+    runner=(strace -ff -qq -yy -s 4096 -o "$work/trace" -e "trace=$calls")
+fi
+(cd "$work/cwd" && exec "${environment[@]}" "${runner[@]}" "$program" >"$work/out.log" 2>&1) &
+program_pid=$!
+pids+=("$program_pid")
+
+window=""
+for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '^Brevanta$' 2>/dev/null | head -1 || true)
+    [[ -n $window ]] && break
+    kill -0 "$program_pid" 2>/dev/null || { cat "$work/out.log" >&2; fail "the program ended early"; }
+    sleep 0.2
+done
+[[ -n $window ]] || fail "the window never appeared"
+sleep 0.5
+
+# The frame's size, which places a new wall (at half the window's outer size).
+read -r frameLeft frameRight frameTop frameBottom < <(xprop -id "$window" _NET_FRAME_EXTENTS \
+    | sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
+[[ -n ${frameBottom:-} ]] || fail "the window manager gave no frame extents"
+wallLeft=$(((712 + frameLeft + frameRight) / 2))
+wallTop=$(((530 + frameTop + frameBottom) / 2))
+
+at() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.05; }
+click() { at "$1" "$2"; xdotool click 1; sleep 0.2; }
+doubleclick() { at "$1" "$2"; xdotool click --repeat 2 --delay 60 1; sleep 0.5; }
+drag() { # button, from x y, to x y
+    at "$2" "$3"
+    xdotool mousedown "$1"
+    sleep 0.05
+    at $((($2 + $4) / 2)) $((($3 + $5) / 2))
+    at "$4" "$5"
+    xdotool mouseup "$1"
+    sleep 0.2
+}
+
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+drag 1 641 178 420 200                                 # the first pawn onto the board
+for _ in 1 2 3; do click 240 484; done                 # three walls
+doubleclick $((wallLeft + 40)) $((wallTop + 5))        # the top one stands up
+doubleclick $((wallLeft + 45)) $((wallTop))            # and lies down again
+drag 3 $((wallLeft + 40)) $((wallTop + 5)) 200 120     # dragged with the right button
+click 486 484                                          # the rules
+click 700 11                                           # "X" closes them
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 >/dev/null 2>&1 || true
+
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+status=0
+wait "$program_pid" || status=$?
+[[ $status -eq 0 ]] || { cat "$work/out.log" >&2; fail "the program ended with status $status"; }
+
+leftovers=$(find "$work/cwd" "$work/home" "$work/runtime" -mindepth 1 -printf '%p\n')
+[[ -z $leftovers ]] || fail "it left files behind:"$'\n'"$leftovers"
+
+if [[ $mode == leaks ]]; then
+    if grep -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$work/out.log" >&2; then
+        cat "$work/out.log" >&2
+        fail "a sanitizer reported an error"
+    fi
+    echo "The session ended cleanly: no sanitizer error, no leak."
+    # What the suppressions (system libraries only) held back, for the record.
+    sed -n '/Suppressions used:/,/^-*$/p' "$work/out.log"
+    exit 0
+fi
+
+"$here/judgetrace.sh" "$work" "$DISPLAY"
