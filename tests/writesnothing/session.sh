@@ -32,9 +32,9 @@ for tool in Xvfb openbox xdotool xprop; do
 done
 [[ $mode == leaks ]] || command -v strace >/dev/null || fail "strace is not installed"
 
-# A display of our own: the first free one from :80 on.
+# A display of our own: the first free one of :80 to :89.
 display=""
-for number in $(seq 80 99); do
+for number in $(seq 80 89); do
     [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
     Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb=$!
@@ -50,7 +50,7 @@ for number in $(seq 80 99); do
         break
     fi
 done
-[[ -n $display ]] || fail "no virtual X server would start on :80 to :99"
+[[ -n $display ]] || fail "no virtual X server would start on :80 to :89"
 export DISPLAY=$display
 
 mkdir -p "$work/wm" "$work/cwd" "$work/home" "$work/runtime"
