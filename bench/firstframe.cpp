@@ -9,7 +9,6 @@
 
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -37,6 +37,7 @@ constexpr auto settleTime = std::chrono::milliseconds(2000);
 // Time the program runs on after its first frame before its peak memory is read.
 constexpr auto afterFrameTime = std::chrono::milliseconds(500);
 constexpr auto giveUpTime = std::chrono::seconds(20);
+constexpr auto pollInterval = std::chrono::microseconds(500);
 
 struct Sample {
     double seconds;
@@ -88,20 +89,15 @@ public:
         return found;
     }
 
-    // The window's pixels at a fixed grid of points over its client area, read in one
-    // round of pipelined requests; empty once the window is gone.
+    // The window's pixels along a few rows across its client area, the row through the
+    // button captions among them, read in one round of pipelined requests; empty once the
+    // window is gone. Few requests, so that the polling leaves the X server to the program.
     Pixels pixels(xcb_window_t window)
     {
         std::vector<xcb_get_image_cookie_t> cookies;
-        for (int y = 5; y < windowHeight; y += 40) {
-            for (int x = 5; x < windowWidth; x += 40)
-                cookies.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window,
-                    int16_t(x), int16_t(y), 1, 1, ~0u));
-        }
-        // The captions of the buttons along the bottom, so that text counts as well.
-        for (int x = 176; x < 306; x += 2)
-            cookies.push_back(xcb_get_image(
-                m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), 484, 1, 1, ~0u));
+        for (const int y : { 5, 95, 185, 275, 365, 455, 484, 524 })
+            cookies.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
+                int16_t(y), windowWidth, 1, ~0u));
         Pixels result;
         bool gone = false;
         for (auto cookie : cookies) {
@@ -110,12 +106,15 @@ public:
                 gone = true;
                 continue;
             }
-            uint32_t pixel = 0;
-            std::memcpy(&pixel, xcb_get_image_data(reply),
-                std::min<size_t>(sizeof pixel, size_t(xcb_get_image_data_length(reply))));
-            result.push_back(pixel & 0xffffff);
+            const size_t count = size_t(xcb_get_image_data_length(reply)) / sizeof(uint32_t);
+            const size_t at = result.size();
+            result.resize(at + count);
+            std::memcpy(result.data() + at, xcb_get_image_data(reply), count * sizeof(uint32_t));
             std::free(reply);
         }
+        // The byte beside the colour is padding, whatever it holds.
+        for (uint32_t& pixel : result)
+            pixel &= 0xffffff;
         return gone ? Pixels() : result;
     }
 
@@ -134,6 +133,16 @@ private:
     xcb_screen_t* m_screen;
 };
 
+double peakResidentMiB(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
 class Run {
 public:
     explicit Run(const std::string& program)
@@ -145,17 +154,16 @@ public:
     }
     ~Run() { stop(); }
 
-    // Ends the program and returns its peak resident memory in MiB.
+    // Ends the program and returns its peak resident memory (VmHWM) in MiB.
     double stop()
     {
         if (m_pid <= 0)
             return m_peakMiB;
+        m_peakMiB = peakResidentMiB(m_pid);
         ::kill(m_pid, SIGKILL);
         int status = 0;
-        rusage usage {};
-        ::wait4(m_pid, &status, 0, &usage);
+        ::waitpid(m_pid, &status, 0);
         m_pid = 0;
-        m_peakMiB = double(usage.ru_maxrss) / 1024.0;
         return m_peakMiB;
     }
 
@@ -179,7 +187,7 @@ xcb_window_t waitForWindow(XServer& x, Run& run, const std::string& program)
             return *window;
         if (!run.running())
             fail(program + " ended before showing a window");
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(pollInterval);
     }
     fail(program + " showed no window of 712 x 530");
 }
@@ -205,7 +213,7 @@ Sample timeFirstFrame(XServer& x, const std::string& program, const Pixels& sett
     while (x.pixels(window) != settled) {
         if (Clock::now() - run.started > giveUpTime)
             fail(program + " never showed its settled frame again");
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(pollInterval);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - run.started).count();
     std::this_thread::sleep_for(afterFrameTime);
@@ -240,6 +248,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         for (size_t p = 0; p < programs.size(); ++p) {
             const Sample sample = timeFirstFrame(x, programs[p], settled[p]);
+            if (std::getenv("BENCH_VERBOSE"))
+                std::fprintf(stderr, "%s: %.1f ms, %.1f MiB\n", programs[p].c_str(),
+                    sample.seconds * 1000, sample.peakMiB);
             seconds[p].push_back(sample.seconds);
             peaks[p].push_back(sample.peakMiB);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

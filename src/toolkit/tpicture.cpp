@@ -14,10 +14,13 @@
 #include <QResource>
 #include <QScreen>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -28,13 +31,70 @@
 
 namespace {
 
+// Hands back to the system the whole memory pages within [begin, end) of bytes read in place
+// from the executable: they are read from the file again should they ever be needed. Bytes
+// anywhere else (a resource registered from the heap) are left alone, as they would be lost.
+void releasePages(const char* begin, const char* end)
+{
+    Dl_info image {};
+    if (begin == end || !dladdr(begin, &image))
+        return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const uintptr_t last = reinterpret_cast<uintptr_t>(end) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+// Reads encoded bytes built into the executable and hands back the pages it has read past,
+// so that a large photograph is never resident whole in its encoded form beside its decode.
+class InPlaceReader : public QIODevice {
+public:
+    explicit InPlaceReader(const QByteArray& bytes)
+        : m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~InPlaceReader() override { releasePages(m_bytes.constBegin(), m_bytes.constEnd()); }
+
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        const qint64 count = std::clamp<qint64>(m_bytes.size() - at, 0, maxSize);
+        std::memcpy(data, m_bytes.constData() + at, size_t(count));
+        // The pages just behind stay, as a decoder may step back a little; any page handed
+        // back is read from the file again if it is needed.
+        constexpr qint64 stepBack = 64 * 1024;
+        if (at - stepBack > m_releasedTo) {
+            releasePages(m_bytes.constData() + m_releasedTo, m_bytes.constData() + at - stepBack);
+            m_releasedTo = at - stepBack;
+        }
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    qint64 m_releasedTo = 0;
+};
+
 // Decodes a picture at the given size. A large photograph is decoded straight at the size it
 // is drawn: the JPEG reader scales in the decoder and never holds the whole picture.
-QImage decodeAt(const QByteArray& encoded, const QByteArray& format, QSize size, QSize deviceSize)
+QImage decodeAt(const QByteArray& encoded, bool readInPlace, const QByteArray& format, QSize size,
+    QSize deviceSize)
 {
-    QBuffer buffer;
-    buffer.setData(encoded);
-    QImageReader reader(&buffer, format);
+    std::unique_ptr<QIODevice> device;
+    if (readInPlace) {
+        device = std::make_unique<InPlaceReader>(encoded);
+    } else {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(encoded);
+        device = std::move(buffer);
+    }
+    QImageReader reader(device.get(), format);
     if (deviceSize != size)
         reader.setScaledSize(deviceSize);
     return reader.read();
@@ -77,6 +137,8 @@ public:
 
     // Takes over a decode begun ahead, used if the picture is first drawn at its size.
     void adopt(AheadDecode ahead) { m_ahead = std::move(ahead); }
+    // The encoded bytes are built into the executable and read in place.
+    void markReadInPlace() { m_readInPlace = true; }
 
     const QByteArray encoded;
     const QByteArray format;
@@ -93,7 +155,7 @@ private:
                 return ahead.image.get();
         }
         if (m_image.isNull() && !encoded.isEmpty()) {
-            QImage image = decodeAt(encoded, format, size, deviceSize);
+            QImage image = decodeAt(encoded, m_readInPlace, format, size, deviceSize);
             if (image.size() == deviceSize)
                 return image;
             m_image = image;
@@ -105,6 +167,7 @@ private:
 
     mutable QImage m_image;
     mutable AheadDecode m_ahead;
+    bool m_readInPlace = false;
     mutable std::vector<std::pair<QSize, QPixmap>> m_renderings;
 };
 
@@ -302,15 +365,15 @@ void TPicture::loadFromFile(const QString& fileName)
 namespace {
 
 // A built-in picture's encoded bytes; uncompressed resources are read in place, without a copy.
-QByteArray resourceBytes(const QString& resourcePath)
+QByteArray resourceBytes(const QString& resourcePath, bool* inPlace)
 {
     QResource resource(resourcePath);
     if (!resource.isValid())
         throw EFOpenError(QStringLiteral("Cannot open resource \"%1\"").arg(resourcePath));
-    return resource.compressionAlgorithm() == QResource::NoCompression
-        ? QByteArray::fromRawData(
-            reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
-        : resource.uncompressedData();
+    *inPlace = resource.compressionAlgorithm() == QResource::NoCompression;
+    return *inPlace ? QByteArray::fromRawData(
+               reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()))
+                    : resource.uncompressedData();
 }
 
 // Decodes begun ahead by resource path, until the picture is loaded. Used by the GUI thread
@@ -336,7 +399,8 @@ qreal likelyDevicePixelRatio()
 
 void TPicture::decodeAhead(const QString& resourcePath, QSize drawnSize)
 {
-    const QByteArray encoded = resourceBytes(resourcePath);
+    bool inPlace = false;
+    const QByteArray encoded = resourceBytes(resourcePath, &inPlace);
     const QByteArray format = pictureClassFor(QFileInfo(resourcePath).suffix());
     QBuffer buffer;
     buffer.setData(encoded);
@@ -351,13 +415,15 @@ void TPicture::decodeAhead(const QString& resourcePath, QSize drawnSize)
     const QSize deviceSize(
         int(std::lround(drawnSize.width() * ratio)), int(std::lround(drawnSize.height() * ratio)));
     aheadDecodes().insert(resourcePath, { deviceSize, std::async(std::launch::async, [=] {
-                                             return decodeAt(encoded, format, size, deviceSize);
+                                             return decodeAt(
+                                                 encoded, inPlace, format, size, deviceSize);
                                          }).share() });
 }
 
 void TPicture::loadFromResource(const QString& resourcePath)
 {
-    const QByteArray encoded = resourceBytes(resourcePath);
+    bool inPlace = false;
+    const QByteArray encoded = resourceBytes(resourcePath, &inPlace);
     const QByteArray format = pictureClassFor(QFileInfo(resourcePath).suffix());
 
     QBuffer buffer;
@@ -374,6 +440,8 @@ void TPicture::loadFromResource(const QString& resourcePath)
               .hasAlphaChannel();
     auto data = std::make_shared<PictureData>(encoded, format, size, alpha, QImage());
     data->adopt(aheadDecodes().take(resourcePath));
+    if (inPlace)
+        data->markReadInPlace();
     setData(std::move(data));
 }
 
