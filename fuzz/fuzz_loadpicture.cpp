@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The extension picks the picture class; JPEG's start of image picks .jpg.
     const bool jpeg = size >= 2 && data[0] == 0xff && data[1] == 0xd8;
-    const QString path = folder->filePath(jpeg ? QStringLiteral("02.jpg") : QStringLiteral("02.png"));
+    const QString path
+        = folder->filePath(jpeg ? QStringLiteral("02.jpg") : QStringLiteral("02.png"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
