@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -30,6 +32,11 @@ double seconds(double value, benchmark::TimeUnit unit)
 // Google Benchmark's own table, and the median of every benchmark kept for the ratios.
 class MedianKeeper : public benchmark::ConsoleReporter {
 public:
+    MedianKeeper()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
