@@ -30,7 +30,14 @@ fail() {
 for tool in Xvfb openbox xdotool xprop; do
     command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps test)"
 done
-[[ $mode == leaks ]] || command -v strace >/dev/null || fail "strace is not installed"
+if [[ $mode != leaks ]]; then
+    command -v strace >/dev/null || fail "strace is not installed"
+    # Some containers forbid tracing altogether; then there is nothing this test can show.
+    if ! probe=$(strace -o /dev/null true 2>&1); then
+        echo "SKIP: strace cannot trace here: $probe"
+        exit 77
+    fi
+fi
 
 # A display of our own: the first free one of :80 to :89.
 display=""
