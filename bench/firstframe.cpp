@@ -44,9 +44,14 @@ struct Sample {
     double peakMiB;
 };
 
+// The program running now, ended along with the harness should the harness fail.
+pid_t current = 0;
+
 [[noreturn]] void fail(const std::string& message)
 {
     std::fprintf(stderr, "bench-firstframe: %s\n", message.c_str());
+    if (current > 0)
+        ::kill(current, SIGKILL);
     std::exit(1);
 }
 
@@ -74,15 +79,16 @@ public:
             std::free(event);
     }
 
-    // A top-level window of the program's size that was mapped since the last call.
-    std::optional<xcb_window_t> mappedWindow()
+    // A window of the program's size mapped since the last call: a top-level window, or
+    // the program's window inside the frame a window manager put around it.
+    std::optional<xcb_window_t> mappedWindow(pid_t pid)
     {
         std::optional<xcb_window_t> found;
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
             if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                if (!found && hasProgramSize(map->window))
-                    found = map->window;
+                if (!found)
+                    found = programWindowIn(map->window, pid);
             }
             std::free(event);
         }
@@ -119,17 +125,49 @@ public:
     }
 
 private:
-    bool hasProgramSize(xcb_window_t window)
+    // The window of the program's size that the program itself made (Qt names its process in
+    // _NET_WM_PID), in the tree from `window` down.
+    std::optional<xcb_window_t> programWindowIn(xcb_window_t window, pid_t pid)
     {
         xcb_get_geometry_reply_t* geometry
             = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
         const bool match
             = geometry && geometry->width == windowWidth && geometry->height == windowHeight;
         std::free(geometry);
-        return match;
+        if (match && windowPid(window) == uint32_t(pid))
+            return window;
+        xcb_query_tree_reply_t* tree
+            = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        std::optional<xcb_window_t> found;
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; !found && i < xcb_query_tree_children_length(tree); ++i)
+                found = programWindowIn(children[i], pid);
+            std::free(tree);
+        }
+        return found;
+    }
+
+    uint32_t windowPid(xcb_window_t window)
+    {
+        if (m_pidAtom == XCB_NONE) {
+            const char name[] = "_NET_WM_PID";
+            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+            m_pidAtom = atom ? atom->atom : XCB_NONE;
+            std::free(atom);
+        }
+        xcb_get_property_reply_t* property = xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 0, window, m_pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+        uint32_t pid = 0;
+        if (property && xcb_get_property_value_length(property) == sizeof pid)
+            std::memcpy(&pid, xcb_get_property_value(property), sizeof pid);
+        std::free(property);
+        return pid;
     }
 
     xcb_connection_t* m_connection;
+    xcb_atom_t m_pidAtom = XCB_NONE;
     xcb_screen_t* m_screen;
 };
 
@@ -151,6 +189,7 @@ public:
         started = Clock::now();
         if (posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
             fail("cannot start " + program);
+        current = m_pid;
     }
     ~Run() { stop(); }
 
@@ -164,6 +203,7 @@ public:
         int status = 0;
         ::waitpid(m_pid, &status, 0);
         m_pid = 0;
+        current = 0;
         return m_peakMiB;
     }
 
@@ -172,6 +212,8 @@ public:
         int status = 0;
         return m_pid > 0 && ::waitpid(m_pid, &status, WNOHANG) == 0;
     }
+
+    pid_t pid() const { return m_pid; }
 
     Clock::time_point started;
 
@@ -183,7 +225,7 @@ private:
 xcb_window_t waitForWindow(XServer& x, Run& run, const std::string& program)
 {
     while (Clock::now() - run.started < giveUpTime) {
-        if (auto window = x.mappedWindow())
+        if (auto window = x.mappedWindow(run.pid()))
             return *window;
         if (!run.running())
             fail(program + " ended before showing a window");
