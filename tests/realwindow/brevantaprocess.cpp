@@ -1,0 +1,148 @@
+#include "brevantaprocess.h"
+
+#include <QFile>
+
+#include <cmath>
+
+BrevantaProcess::BrevantaProcess(const XSession& session)
+    : m_session(session)
+{
+}
+
+BrevantaProcess::~BrevantaProcess()
+{
+    if (running()) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool BrevantaProcess::start(const Options& options, QString* error)
+{
+    m_scale = options.scale;
+    for (auto it = options.filesInFolder.begin(); it != options.filesInFolder.end(); ++it) {
+        QFile file(m_folder.filePath(it.key()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size()) {
+            *error = QStringLiteral("cannot write %1").arg(file.fileName());
+            return false;
+        }
+    }
+
+    QProcessEnvironment environment = m_session.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_scale));
+    m_process.setProcessEnvironment(environment);
+    m_process.setWorkingDirectory(m_folder.path());
+    // Into a file: a pipe nobody reads while the test waits could fill up and stall it.
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("output.txt")));
+    m_process.start(QStringLiteral(BREVANTA_PROGRAM), {});
+    if (!m_process.waitForStarted(10000)) {
+        *error = QStringLiteral("%1 did not start: %2")
+                     .arg(QStringLiteral(BREVANTA_PROGRAM), m_process.errorString());
+        return false;
+    }
+
+    // Its main window is the client with its process id and the title "Brevanta" that the
+    // window manager has framed and shows.
+    const bool framed = waitUntil([this] {
+        for (XWindow client : m_session.clients()) {
+            const QMap<QString, QString> props = m_session.properties(client,
+                { QStringLiteral("_NET_WM_PID"), QStringLiteral("WM_NAME"),
+                    QStringLiteral("WM_STATE"), QStringLiteral("_NET_FRAME_EXTENTS") });
+            if (numbersIn(props.value(QStringLiteral("_NET_WM_PID")))
+                    != QList<quint32> { quint32(pid()) }
+                || props.value(QStringLiteral("WM_NAME")) != QStringLiteral("\"Brevanta\"")
+                || !props.value(QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal"))
+                || !props.contains(QStringLiteral("_NET_FRAME_EXTENTS")))
+                continue;
+            bool ok = false;
+            m_client = m_session.geometry(client, &ok);
+            m_frame = m_session.frameExtents(client);
+            m_window = client;
+            return ok;
+        }
+        return false;
+    });
+    if (!framed) {
+        *error = QStringLiteral("no framed main window appeared; the program said: ") + output();
+        return false;
+    }
+    return true;
+}
+
+QPoint BrevantaProcess::onScreen(QPointF logical) const
+{
+    return m_client.topLeft()
+        + QPoint(int(std::floor(logical.x() * m_scale)), int(std::floor(logical.y() * m_scale)));
+}
+
+bool BrevantaProcess::moveTo(QPointF at) const
+{
+    return m_session.xdotool(XSession::pointerTo(onScreen(at)));
+}
+
+bool BrevantaProcess::click(QPointF at, int button) const
+{
+    return m_session.xdotool(XSession::pointerTo(onScreen(at))
+        + QStringList { QStringLiteral("click"), QString::number(button) });
+}
+
+bool BrevantaProcess::doubleClick(QPointF at) const
+{
+    // Well inside any double-click time, whatever the load on the machine: the server stamps
+    // the events as they arrive, and those stamps are what the program compares.
+    return m_session.xdotool(XSession::pointerTo(onScreen(at))
+        + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+            QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1") });
+}
+
+bool BrevantaProcess::drag(QPointF from, const QList<QPointF>& path, int button) const
+{
+    QStringList commands = XSession::pointerTo(onScreen(from));
+    commands << QStringLiteral("mousedown") << QString::number(button);
+    for (QPointF point : path)
+        commands << XSession::pointerTo(onScreen(point));
+    commands << QStringLiteral("mouseup") << QString::number(button);
+    return m_session.xdotool(commands);
+}
+
+bool BrevantaProcess::park() const
+{
+    return m_session.xdotool(XSession::pointerTo(QPoint(0, 0)));
+}
+
+QImage BrevantaProcess::shot() const
+{
+    return m_session.grabScreen().copy(m_client);
+}
+
+QList<XWindow> BrevantaProcess::otherWindows() const
+{
+    QList<XWindow> windows;
+    for (XWindow client : m_session.clients()) {
+        if (client == m_window)
+            continue;
+        const QMap<QString, QString> props = m_session.properties(
+            client, { QStringLiteral("_NET_WM_PID"), QStringLiteral("WM_STATE") });
+        if (numbersIn(props.value(QStringLiteral("_NET_WM_PID")))
+                == QList<quint32> { quint32(pid()) }
+            && props.value(QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal")))
+            windows << client;
+    }
+    return windows;
+}
+
+bool BrevantaProcess::waitForExit(int timeoutMs, int* exitCode)
+{
+    if (running() && !m_process.waitForFinished(timeoutMs))
+        return false;
+    *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    return true;
+}
+
+QString BrevantaProcess::output() const
+{
+    QFile file(m_folder.filePath(QStringLiteral("output.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}

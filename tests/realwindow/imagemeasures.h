@@ -1,0 +1,30 @@
+#ifndef BREVANTA_TESTS_REALWINDOW_IMAGEMEASURES_H
+#define BREVANTA_TESTS_REALWINDOW_IMAGEMEASURES_H
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+// Where a screenshot and what it should show disagree: pixels off by more than a tolerance in
+// any colour channel, except where the mask (8-bit, of the same size) is not 0.
+struct Mismatch {
+    int pixels = 0;
+    QRect bounds;
+    QString describe() const;
+};
+Mismatch mismatch(const QImage& shot, const QImage& expected, int tolerance = 3,
+    const QImage& ignored = QImage());
+// A mask for mismatch() that leaves out the given rectangles.
+QImage ignoring(QSize size, const QList<QRect>& rects);
+
+// How much fine detail a region holds: the mean squared Laplacian of its luminance. A picture
+// drawn at the screen's density holds more of it than a 96-dpi one scaled up.
+double detailEnergy(const QImage& image, QRect region);
+// The mean absolute difference per channel between two images' regions of one size.
+double meanDifference(const QImage& a, QRect inA, const QImage& b, QRect inB);
+// An image scaled by a factor, as a 96-dpi screenshot would be blown up.
+QImage scaledUp(const QImage& image, qreal factor);
+QRect scaledRect(QRect logical, qreal factor);
+
+#endif // BREVANTA_TESTS_REALWINDOW_IMAGEMEASURES_H

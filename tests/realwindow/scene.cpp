@@ -1,0 +1,139 @@
+#include "scene.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+QString assetPath(const QString& name)
+{
+    return QDir(QStringLiteral(BREVANTA_ASSETS)).filePath(name);
+}
+
+QString shippedWallPicture(const QString& name)
+{
+    return QFileInfo(QStringLiteral(BREVANTA_PROGRAM)).dir().filePath(name);
+}
+
+QImage decodedAt(const QString& path, QSize deviceSize)
+{
+    QImageReader reader(path);
+    if (reader.size() != deviceSize)
+        reader.setScaledSize(deviceSize);
+    QImage image = reader.read();
+    if (!image.isNull() && image.size() != deviceSize)
+        image = image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QSize pictureSize(const QString& path)
+{
+    return QImageReader(path).size();
+}
+
+QRect fitProportionally(QSize picture, QRect box)
+{
+    const double ratio = double(picture.width()) / picture.height();
+    QSize size;
+    if (picture.width() > picture.height()) {
+        size = QSize(box.width(), int(box.width() / ratio));
+        if (size.height() > box.height())
+            size = QSize(int(box.height() * ratio), box.height());
+    } else {
+        size = QSize(int(box.height() * ratio), box.height());
+        if (size.width() > box.width())
+            size = QSize(box.width(), int(box.width() / ratio));
+    }
+    return QRect(box.topLeft(), size);
+}
+
+SceneModel::SceneModel(const QImage& firstShot)
+{
+    const QString board = assetPath(QStringLiteral("board.jpg"));
+    const QRect drawn = fitProportionally(pictureSize(board), Layout::boardBox);
+    m_background = QImage(Layout::client, QImage::Format_RGB32);
+    QPainter painter(&m_background);
+    painter.drawImage(drawn.topLeft(), decodedAt(board, drawn.size()));
+    if (!firstShot.isNull()) {
+        for (QRect button : { Layout::addWallButton, Layout::rulesButton })
+            painter.drawImage(button.topLeft(), firstShot.copy(button));
+    }
+}
+
+SceneModel SceneModel::opening(const QImage& firstShot)
+{
+    SceneModel scene(firstShot);
+    for (const Layout::Pawn& pawn : Layout::pawns) {
+        const QString path = assetPath(QString::fromLatin1(pawn.picture));
+        const QRect drawn = fitProportionally(pictureSize(path), pawn.box);
+        scene.add(decodedAt(path, drawn.size()), drawn.topLeft());
+    }
+    return scene;
+}
+
+int SceneModel::add(const QImage& picture, QPoint at)
+{
+    m_pieces.append({ picture, at });
+    return int(m_pieces.size()) - 1;
+}
+
+void SceneModel::moveTo(int piece, QPoint at)
+{
+    m_pieces[piece].at = at;
+}
+
+void SceneModel::replace(int piece, const QImage& picture, QPoint at)
+{
+    m_pieces[piece] = { picture, at };
+}
+
+QRect SceneModel::bounds(int piece) const
+{
+    return QRect(m_pieces[piece].at, m_pieces[piece].picture.size());
+}
+
+QImage SceneModel::render() const
+{
+    QImage image = m_background;
+    QPainter painter(&image);
+    for (const Piece& piece : m_pieces)
+        painter.drawImage(piece.at, piece.picture);
+    return image;
+}
+
+QImage SceneModel::blendedEdges() const
+{
+    QImage mask(Layout::client, QImage::Format_Grayscale8);
+    mask.fill(0);
+    for (const Piece& piece : m_pieces) {
+        const QImage& picture = piece.picture;
+        for (int y = 0; y < picture.height(); ++y) {
+            const int row = piece.at.y() + y;
+            if (row < 0 || row >= mask.height())
+                continue;
+            const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            uchar* out = mask.scanLine(row);
+            for (int x = 0; x < picture.width(); ++x) {
+                const int column = piece.at.x() + x;
+                const int alpha = qAlpha(pixels[x]);
+                if (column >= 0 && column < mask.width() && alpha > 0 && alpha < 255)
+                    out[column] = 255;
+            }
+        }
+    }
+    return mask;
+}
+
+QImage rulesOverlay()
+{
+    QImage image(Layout::client, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString rules = assetPath(QStringLiteral("rules.png"));
+    const QSize size = pictureSize(rules);
+    const QRect box = Layout::rulesPictureBox;
+    const QPoint at = box.topLeft()
+        + QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2);
+    QPainter painter(&image);
+    painter.drawImage(at, decodedAt(rules, size));
+    return image;
+}

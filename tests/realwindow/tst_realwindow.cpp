@@ -1,0 +1,806 @@
+#include "brevantaprocess.h"
+#include "imagemeasures.h"
+#include "scene.h"
+#include "xsession.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+using Files = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(Files)
+
+namespace {
+
+constexpr QSize screenSize { 1600, 1200 };
+constexpr QPoint addWall { 241, 484 }; // the middle of "Добавить перегородку"
+constexpr QPoint showRules { 486, 484 }; // the middle of "Правила"
+constexpr QPoint closeRules { 700, 11 }; // the middle of "X"
+
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Wall pictures unlike the shipped ones, so that a screenshot tells which file was read.
+QByteArray stripedWall(Qt::Orientation orientation)
+{
+    QImage image(337, 42, QImage::Format_ARGB32);
+    image.fill(QColor(20, 60, 200));
+    QPainter painter(&image);
+    for (int x = 0; x < image.width(); x += 24)
+        painter.fillRect(x, 0, 12, image.height(), QColor(240, 240, 40));
+    painter.end();
+    if (orientation == Qt::Vertical)
+        image = image.transformed(QTransform().rotate(90));
+    return png(image);
+}
+
+QByteArray truncatedPicture()
+{
+    QFile file(shippedWallPicture(QStringLiteral("02.png")));
+    file.open(QIODevice::ReadOnly);
+    return file.read(300);
+}
+
+// Where a new wall goes: half the outer size of the framed window.
+QPoint newWallPlace(QMargins frame)
+{
+    return QPoint((Layout::client.width() + frame.left() + frame.right()) / 2,
+        (Layout::client.height() + frame.top() + frame.bottom()) / 2);
+}
+
+QString folderOrShipped(const QString& folder, const Files& files, const QString& name)
+{
+    return files.contains(name) ? QDir(folder).filePath(name) : shippedWallPicture(name);
+}
+
+} // namespace
+
+// The built program in a real X session: a window manager frames it, real pointer and key
+// events reach it through the X server, and every result is read off screenshots and off the
+// properties the window manager sees.
+class RealWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void windowIsFixedAndTitledBrevanta();
+    void windowManagerCannotResizeOrMaximiseIt_data();
+    void windowManagerCannotResizeOrMaximiseIt();
+    void newWallLandsAtHalfTheFramedWindowsSize();
+    void closingTheWindowEndsTheProgram_data();
+    void closingTheWindowEndsTheProgram();
+
+    void pawnFollowsTheMouse_data();
+    void pawnFollowsTheMouse();
+    void pawnDraggedOffTheWindow_data();
+    void pawnDraggedOffTheWindow();
+    void fiveWallsStackAndEachDragTakesTheTopOne();
+
+    void doubleClickTurnsAWall_data();
+    void doubleClickTurnsAWall();
+    void badWallPictureShowsAnErrorBox_data();
+    void badWallPictureShowsAnErrorBox();
+    void rulesCoverTheWindowUntilXClosesThem();
+
+    void picturesAreSharpOnDenseScreens_data();
+    void picturesAreSharpOnDenseScreens();
+
+    void readmeScreenshots();
+
+private:
+    // Starts the program and waits until it shows its opening scene, which *opening receives.
+    bool launch(SceneModel* opening, const BrevantaProcess::Options& options = {});
+    // Polls screenshots until the window shows what is expected; on failure m_why says where
+    // it differs and the pictures are kept for a look.
+    bool shows(const QImage& expected, const QImage& ignored = QImage());
+    bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
+    void keep(const QString& what, const QImage& image) const;
+    void keepText(const QString& what, const QString& text) const;
+    QString keptPath(const QString& what, const QString& suffix) const;
+    // The board with a new wall, and the rules, at a scale factor.
+    struct DenseScene {
+        QImage board;
+        QRect wall; // where the wall shows, in device pixels
+        QImage rules;
+        QSize boardPicture; // the photograph's size on the screen, in device pixels
+    };
+    bool denseScene(qreal scale, DenseScene* scene);
+    DenseScene m_plain; // at 96 dpi
+
+    std::unique_ptr<XSession> m_x;
+    std::unique_ptr<BrevantaProcess> m_program;
+    QImage m_lastShot;
+    QString m_why;
+};
+
+#define SHOWS(...) QVERIFY2(shows(__VA_ARGS__), qPrintable(m_why))
+// Input and X tools that must work; on failure the tool's complaint is shown.
+#define SENT(...) QVERIFY2(__VA_ARGS__, qPrintable(m_x->lastFailure()))
+
+void RealWindowTest::initTestCase()
+{
+    m_x = std::make_unique<XSession>();
+    QString error;
+    QVERIFY2(m_x->start(screenSize, &error), qPrintable(error));
+}
+
+void RealWindowTest::cleanup()
+{
+    m_program.reset();
+    // The next test starts on an empty desktop.
+    QVERIFY(waitUntil([this] { return m_x->clients().isEmpty(); }));
+}
+
+bool RealWindowTest::launch(SceneModel* opening, const BrevantaProcess::Options& options)
+{
+    m_program = std::make_unique<BrevantaProcess>(*m_x);
+    if (!m_program->start(options, &m_why))
+        return false;
+    m_program->park();
+    // Drawn once the board and the pawns show and the buttons have their captions.
+    const QImage uncaptioned = SceneModel(QImage()).render().copy(Layout::addWallButton);
+    QImage first;
+    const bool drawn = waitUntil([&] {
+        first = m_program->shot();
+        const SceneModel expected = SceneModel::opening(first);
+        return mismatch(first, expected.render(), 3, expected.blendedEdges()).pixels == 0
+            && mismatch(first.copy(Layout::addWallButton), uncaptioned).pixels > 0;
+    });
+    if (!drawn) {
+        keep(QStringLiteral("opening"), first);
+        m_why = QStringLiteral("the window never showed its opening scene");
+        return false;
+    }
+    *opening = SceneModel::opening(first);
+    return true;
+}
+
+bool RealWindowTest::shows(const QImage& expected, const QImage& ignored)
+{
+    m_program->park();
+    Mismatch last;
+    const bool alike = waitUntil([&] {
+        m_lastShot = m_program->shot();
+        last = mismatch(m_lastShot, expected, 3, ignored);
+        return last.pixels == 0;
+    });
+    if (!alike) {
+        keep(QStringLiteral("shown"), m_lastShot);
+        keep(QStringLiteral("expected"), expected);
+        keepText(QStringLiteral("output"), m_program->output());
+        m_why = QStringLiteral("the window does not show what it should: %1 (pictures kept in %2)")
+                    .arg(last.describe(),
+                        QDir::current().filePath(QStringLiteral("realwindow-failures")));
+    }
+    return alike;
+}
+
+QString RealWindowTest::keptPath(const QString& what, const QString& suffix) const
+{
+    QDir here = QDir::current();
+    here.mkpath(QStringLiteral("realwindow-failures"));
+    QString name = QString::fromLatin1(QTest::currentTestFunction());
+    if (QTest::currentDataTag())
+        name += QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag());
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]+")), QStringLiteral("_"));
+    return here.filePath(QStringLiteral("realwindow-failures/%1-%2.%3").arg(name, what, suffix));
+}
+
+void RealWindowTest::keep(const QString& what, const QImage& image) const
+{
+    image.save(keptPath(what, QStringLiteral("png")));
+}
+
+void RealWindowTest::keepText(const QString& what, const QString& text) const
+{
+    QFile file(keptPath(what, QStringLiteral("txt")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text.toUtf8());
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the window manager sees
+
+void RealWindowTest::windowIsFixedAndTitledBrevanta()
+{
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    const QMap<QString, QString> props = m_x->properties(m_program->window(),
+        { QStringLiteral("WM_NAME"), QStringLiteral("_NET_WM_NAME"),
+            QStringLiteral("WM_NORMAL_HINTS"), QStringLiteral("_MOTIF_WM_HINTS"),
+            QStringLiteral("_NET_WM_ALLOWED_ACTIONS") });
+    QCOMPARE(props.value(QStringLiteral("WM_NAME")), QStringLiteral("\"Brevanta\""));
+    QCOMPARE(props.value(QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"Brevanta\""));
+
+    const QString sizeHints = props.value(QStringLiteral("WM_NORMAL_HINTS"));
+    QVERIFY2(sizeHints.contains(QStringLiteral("minimum size: 712 by 530")), qPrintable(sizeHints));
+    QVERIFY2(sizeHints.contains(QStringLiteral("maximum size: 712 by 530")), qPrintable(sizeHints));
+    QCOMPARE(m_program->clientRect().size(), Layout::client);
+
+    // Motif hints: flags, functions, decorations. No maximise function or button.
+    const QList<quint32> motif = numbersIn(props.value(QStringLiteral("_MOTIF_WM_HINTS")));
+    QVERIFY2(motif.size() >= 3, qPrintable(props.value(QStringLiteral("_MOTIF_WM_HINTS"))));
+    constexpr quint32 functionsGiven = 1, decorationsGiven = 2, all = 1;
+    constexpr quint32 maximiseFunction = 0x10, maximiseButton = 0x40;
+    QVERIFY(motif[0] & functionsGiven);
+    QVERIFY(!(motif[1] & all) && !(motif[1] & maximiseFunction));
+    QVERIFY(motif[0] & decorationsGiven);
+    QVERIFY(!(motif[2] & all) && !(motif[2] & maximiseButton));
+
+    // What the window manager concluded from them.
+    const QString allowed = props.value(QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+    for (const char* action :
+        { "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MOVE" })
+        QVERIFY2(allowed.contains(QString::fromLatin1(action)), action);
+    for (const char* action :
+        { "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT" })
+        QVERIFY2(!allowed.contains(QString::fromLatin1(action)), action);
+
+    // A real frame with a title bar.
+    const QMargins frame = m_program->frame();
+    QVERIFY(frame.top() > frame.bottom() && frame.left() >= 0 && frame.right() >= 0);
+}
+
+void RealWindowTest::windowManagerCannotResizeOrMaximiseIt_data()
+{
+    QTest::addColumn<QString>("attempt");
+    QTest::newRow("maximise button of the title bar") << QStringLiteral("button");
+    QTest::newRow("double-click on the title bar") << QStringLiteral("title");
+    QTest::newRow("_NET_WM_STATE maximise request") << QStringLiteral("state");
+    QTest::newRow("resize request") << QStringLiteral("resize");
+    QTest::newRow("move and resize request") << QStringLiteral("moveresize");
+    QTest::newRow("alt + right-button drag (openbox's resize)") << QStringLiteral("altdrag");
+}
+
+void RealWindowTest::windowManagerCannotResizeOrMaximiseIt()
+{
+    QFETCH(QString, attempt);
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    const XWindow window = m_program->window();
+    const QString id = QString::number(window);
+    const QRect client = m_program->clientRect();
+    const QMargins frame = m_program->frame();
+    const QRect outer = client.marginsAdded(frame);
+
+    auto at = &XSession::pointerTo;
+    bool sent = false;
+    if (attempt == QStringLiteral("button")) {
+        // Openbox draws it beside iconify even when the window cannot be maximised.
+        sent = m_x->xdotool(at(QPoint(outer.right() - 26, outer.top() + 10))
+            + QStringList { QStringLiteral("click"), QStringLiteral("1") });
+    } else if (attempt == QStringLiteral("title")) {
+        sent = m_x->xdotool(at(QPoint(outer.left() + 200, outer.top() + frame.top() / 2))
+            + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"),
+                QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("40"),
+                QStringLiteral("1") });
+    } else if (attempt == QStringLiteral("state")) {
+        m_x->run(QStringLiteral("wmctrl"),
+            { QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
+                QStringLiteral("add,maximized_vert,maximized_horz") },
+            &sent);
+    } else if (attempt == QStringLiteral("resize")) {
+        sent = m_x->xdotool(
+            { QStringLiteral("windowsize"), id, QStringLiteral("900"), QStringLiteral("700") });
+    } else if (attempt == QStringLiteral("moveresize")) {
+        m_x->run(QStringLiteral("wmctrl"),
+            { QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-e"),
+                QStringLiteral("0,-1,-1,1000,800") },
+            &sent);
+    } else if (attempt == QStringLiteral("altdrag")) {
+        const QPoint from = client.topLeft() + QPoint(690, 510);
+        sent = m_x->xdotool(at(from)
+            + QStringList { QStringLiteral("keydown"), QStringLiteral("alt"),
+                QStringLiteral("mousedown"), QStringLiteral("3") }
+            + at(from + QPoint(80, 60)) + at(from + QPoint(160, 120))
+            + QStringList { QStringLiteral("mouseup"), QStringLiteral("3"), QStringLiteral("keyup"),
+                QStringLiteral("alt") });
+    }
+    SENT(sent);
+    QVERIFY(m_x->windowManagerRoundTrip(window));
+
+    QCOMPARE(m_x->geometry(window), client);
+    QCOMPARE(m_x->frameExtents(window), frame);
+    const QString state = m_x->properties(window, { QStringLiteral("_NET_WM_STATE") })
+                              .value(QStringLiteral("_NET_WM_STATE"));
+    QVERIFY2(!state.contains(QStringLiteral("MAXIMIZED")), qPrintable(state));
+    SHOWS(opening);
+}
+
+void RealWindowTest::newWallLandsAtHalfTheFramedWindowsSize()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    const QMargins frame = m_program->frame();
+    const QPoint place = newWallPlace(frame);
+    // Right of and below the client area's centre by half the frame's sizes.
+    QCOMPARE(place,
+        QPoint(356 + (frame.left() + frame.right()) / 2, 265 + (frame.top() + frame.bottom()) / 2));
+    QVERIFY(place.x() > 356 && place.y() > 265);
+
+    SENT(m_program->click(addWall));
+    scene.add(decodedAt(assetPath(QStringLiteral("wall.png")), Layout::wall), place);
+    SHOWS(scene);
+}
+
+void RealWindowTest::closingTheWindowEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Alt+F4") << QStringLiteral("keys");
+    QTest::newRow("close button of the title bar") << QStringLiteral("button");
+    QTest::newRow("_NET_CLOSE_WINDOW request") << QStringLiteral("request");
+}
+
+void RealWindowTest::closingTheWindowEndsTheProgram()
+{
+    QFETCH(QString, how);
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    const QString id = QString::number(m_program->window());
+    const QRect outer = m_program->clientRect().marginsAdded(m_program->frame());
+    bool sent = false;
+    if (how == QStringLiteral("keys")) {
+        sent = m_x->xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), id,
+            QStringLiteral("key"), QStringLiteral("alt+F4") });
+    } else if (how == QStringLiteral("button")) {
+        sent = m_x->xdotool(XSession::pointerTo(QPoint(outer.right() - 10, outer.top() + 10))
+            + QStringList { QStringLiteral("click"), QStringLiteral("1") });
+    } else {
+        m_x->run(
+            QStringLiteral("wmctrl"), { QStringLiteral("-i"), QStringLiteral("-c"), id }, &sent);
+    }
+    SENT(sent);
+    int exitCode = -1;
+    QVERIFY2(m_program->waitForExit(10000, &exitCode), "the program is still running");
+    QCOMPARE(exitCode, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dragging the pieces
+
+void RealWindowTest::pawnFollowsTheMouse_data()
+{
+    QTest::addColumn<int>("pawn");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("grab"); // where in the pawn's box it is pressed
+    QTest::addColumn<QPoint>("to"); // where the pointer lets go
+
+    QTest::newRow("Image2, left button") << 0 << 1 << QPoint(25, 25) << QPoint(120, 80);
+    QTest::newRow("Image3, left button") << 1 << 1 << QPoint(10, 40) << QPoint(300, 200);
+    QTest::newRow("Image4, left button") << 2 << 1 << QPoint(40, 12) << QPoint(500, 420);
+    QTest::newRow("Image5, left button") << 3 << 1 << QPoint(26, 30) << QPoint(40, 470);
+    QTest::newRow("Image3, right button") << 1 << 3 << QPoint(20, 20) << QPoint(250, 330);
+    QTest::newRow("Image4, middle button") << 2 << 2 << QPoint(30, 30) << QPoint(420, 60);
+}
+
+void RealWindowTest::pawnFollowsTheMouse()
+{
+    QFETCH(int, pawn);
+    QFETCH(int, button);
+    QFETCH(QPoint, grab);
+    QFETCH(QPoint, to);
+
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    const QPoint from = Layout::pawns[pawn].box.topLeft() + grab;
+    SENT(m_program->drag(from, { (from + to) / 2, to }, button));
+    // Rigidly: the grabbed point stays under the pointer, and nothing else moves.
+    scene.moveTo(pawn, scene.position(pawn) + to - from);
+    SHOWS(scene);
+}
+
+void RealWindowTest::pawnDraggedOffTheWindow_data()
+{
+    QTest::addColumn<QList<QPoint>>("path"); // of the pointer, pressed at (635, 228)
+    QTest::addColumn<QPoint>("boxLandsAt");
+
+    // The pointer leaves the window while the button is held: the window keeps the mouse.
+    QTest::newRow("out past the right edge and back in")
+        << QList<QPoint> { { 800, 228 }, { 800, 600 }, { 300, 400 } } << QPoint(280, 375);
+    QTest::newRow("out over the title bar and back in")
+        << QList<QPoint> { { 300, -12 }, { 200, 100 } } << QPoint(180, 75);
+    // A pawn let go with no part in the window goes to the nearest place wholly inside.
+    QTest::newRow("let go past the right edge")
+        << QList<QPoint> { { 760, 228 } } << QPoint(659, 203);
+    QTest::newRow("let go past the lower right corner")
+        << QList<QPoint> { { 760, 600 } } << QPoint(659, 478);
+    QTest::newRow("let go below the bottom edge")
+        << QList<QPoint> { { 300, 560 } } << QPoint(280, 478);
+    QTest::newRow("let go over the title bar, up and left")
+        << QList<QPoint> { { -40, -15 } } << QPoint(0, 0);
+    // Partly inside, it stays where it was let go.
+    QTest::newRow("let go half outside the right edge")
+        << QList<QPoint> { { 700, 228 } } << QPoint(680, 203);
+}
+
+void RealWindowTest::pawnDraggedOffTheWindow()
+{
+    QFETCH(QList<QPoint>, path);
+    QFETCH(QPoint, boxLandsAt);
+
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    constexpr int red = 1;
+    const QPoint from = Layout::pawns[red].box.topLeft() + QPoint(20, 25);
+    SENT(m_program->drag(from, QList<QPointF>(path.begin(), path.end())));
+    scene.moveTo(red, boxLandsAt);
+    SHOWS(scene);
+}
+
+void RealWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    const QPoint place = newWallPlace(m_program->frame());
+    const QImage wall = decodedAt(assetPath(QStringLiteral("wall.png")), Layout::wall);
+    QList<int> walls;
+    // Five clicks in a row, as quick as a user's.
+    SENT(m_x->xdotool(XSession::pointerTo(m_program->onScreen(addWall))
+        + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("5"),
+            QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1") }));
+    for (int i = 0; i < 5; ++i)
+        walls << scene.add(wall, place);
+    SHOWS(scene);
+
+    // Each drag takes the top one away; the others stay until the last has gone.
+    const QPoint grab = place + QPoint(40, 5);
+    for (int i = 0; i < 5; ++i) {
+        const QPoint to(150, 60 + 40 * i);
+        SENT(m_program->drag(grab, { to }));
+        scene.moveTo(walls[4 - i], place + to - grab);
+        SHOWS(scene);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Turning walls
+
+void RealWindowTest::doubleClickTurnsAWall_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::newRow("pictures in the current directory")
+        << Files { { QStringLiteral("01.png"), stripedWall(Qt::Horizontal) },
+               { QStringLiteral("02.png"), stripedWall(Qt::Vertical) } };
+    QTest::newRow("pictures shipped beside the program") << Files {};
+}
+
+void RealWindowTest::doubleClickTurnsAWall()
+{
+    QFETCH(Files, files);
+    SceneModel scene;
+    QVERIFY2(launch(&scene, { .filesInFolder = files }), qPrintable(m_why));
+    const QString folder = m_program->folder();
+    const QPoint place = newWallPlace(m_program->frame());
+    SENT(m_program->click(addWall));
+    const int wall
+        = scene.add(decodedAt(assetPath(QStringLiteral("wall.png")), Layout::wall), place);
+    SHOWS(scene);
+
+    // About a fixed point: horizontal at L,T turns vertical at L+40,T-40, and back.
+    SENT(m_program->doubleClick(place + QPoint(40, 5)));
+    scene.replace(wall,
+        decodedAt(folderOrShipped(folder, files, QStringLiteral("02.png")), { 10, 80 }),
+        place + QPoint(40, -40));
+    SHOWS(scene);
+
+    SENT(m_program->doubleClick(place + QPoint(45, 0)));
+    scene.replace(wall,
+        decodedAt(folderOrShipped(folder, files, QStringLiteral("01.png")), Layout::wall), place);
+    SHOWS(scene);
+}
+
+void RealWindowTest::badWallPictureShowsAnErrorBox_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<bool>("firstTurnWorks");
+    QTest::addColumn<QString>("dismiss");
+
+    const Files corrupt02 { { QStringLiteral("02.png"), truncatedPicture() } };
+    const Files corrupt01 { { QStringLiteral("01.png"), truncatedPicture() },
+        { QStringLiteral("02.png"), stripedWall(Qt::Vertical) } };
+    QTest::newRow("corrupt 02.png, Return dismisses")
+        << corrupt02 << false << QStringLiteral("Return");
+    QTest::newRow("corrupt 02.png, OK dismisses") << corrupt02 << false << QStringLiteral("OK");
+    QTest::newRow("corrupt 01.png on the way back")
+        << corrupt01 << true << QStringLiteral("Return");
+}
+
+void RealWindowTest::badWallPictureShowsAnErrorBox()
+{
+    QFETCH(Files, files);
+    QFETCH(bool, firstTurnWorks);
+    QFETCH(QString, dismiss);
+
+    SceneModel scene;
+    QVERIFY2(launch(&scene, { .filesInFolder = files }), qPrintable(m_why));
+    const QPoint place = newWallPlace(m_program->frame());
+    SENT(m_program->click(addWall));
+    const int wall
+        = scene.add(decodedAt(assetPath(QStringLiteral("wall.png")), Layout::wall), place);
+    SHOWS(scene);
+    QPoint middle = place + QPoint(40, 5);
+    if (firstTurnWorks) {
+        SENT(m_program->doubleClick(middle));
+        scene.replace(wall,
+            decodedAt(QDir(m_program->folder()).filePath(QStringLiteral("02.png")), { 10, 80 }),
+            place + QPoint(40, -40));
+        SHOWS(scene);
+        middle = place + QPoint(45, 0);
+    }
+
+    SENT(m_program->doubleClick(middle));
+    XWindow box = 0;
+    QVERIFY2(waitUntil([&] {
+        const QList<XWindow> others = m_program->otherWindows();
+        box = others.isEmpty() ? 0 : others.first();
+        return box != 0;
+    }),
+        "no error box appeared");
+    // A window of its own, over the main one, with the program's name as its caption.
+    const QMap<QString, QString> props = m_x->properties(box,
+        { QStringLiteral("WM_NAME"), QStringLiteral("_NET_WM_NAME"),
+            QStringLiteral("WM_TRANSIENT_FOR") });
+    QCOMPARE(props.value(QStringLiteral("WM_NAME")), QStringLiteral("\"brevanta\""));
+    QCOMPARE(props.value(QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"brevanta\""));
+    QCOMPARE(numbersIn(props.value(QStringLiteral("WM_TRANSIENT_FOR"))),
+        QList<quint32> { m_program->window() });
+
+    if (dismiss == QStringLiteral("Return")) {
+        QVERIFY2(
+            waitUntil([&] { return m_x->activeWindow() == box; }), "the error box has no focus");
+        SENT(m_x->xdotool({ QStringLiteral("key"), QStringLiteral("Return") }));
+    } else {
+        // OK is the box's only button, at its lower right corner.
+        const QRect area = m_x->geometry(box);
+        SENT(m_x->xdotool(XSession::pointerTo(QPoint(area.right() - 30, area.bottom() - 22))
+            + QStringList { QStringLiteral("click"), QStringLiteral("1") }));
+    }
+    QVERIFY2(
+        waitUntil([&] { return m_program->otherWindows().isEmpty(); }), "the error box stayed");
+
+    // The wall is exactly as it was, and the board goes on working.
+    SHOWS(scene);
+    const QRect before = scene.bounds(wall);
+    const QPoint grab = before.center();
+    SENT(m_program->drag(grab, { QPoint(120, 100) }));
+    scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - grab);
+    SHOWS(scene);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rules
+
+void RealWindowTest::rulesCoverTheWindowUntilXClosesThem()
+{
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    SENT(m_program->click(showRules));
+    const QImage overlay = rulesOverlay();
+    SHOWS(overlay, ignoring(Layout::client, { Layout::closeRulesButton }));
+    // "X" is drawn over the rules: it is neither the rules picture nor the board.
+    QVERIFY(
+        mismatch(m_lastShot.copy(Layout::closeRulesButton), overlay.copy(Layout::closeRulesButton))
+            .pixels
+        > 0);
+    QVERIFY(mismatch(m_lastShot.copy(Layout::closeRulesButton),
+                opening.render().copy(Layout::closeRulesButton))
+                .pixels
+        > 0);
+
+    // The overlay takes the mouse too: a drag where a pawn stands moves nothing.
+    SENT(m_program->drag(Layout::pawns[0].box.center(), { QPoint(300, 300) }));
+    SHOWS(overlay, ignoring(Layout::client, { Layout::closeRulesButton }));
+
+    SENT(m_program->click(closeRules));
+    SHOWS(opening);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dense screens
+
+void RealWindowTest::picturesAreSharpOnDenseScreens_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("125%") << 1.25;
+    QTest::newRow("150%") << 1.5;
+    QTest::newRow("200%") << 2.0;
+}
+
+void RealWindowTest::picturesAreSharpOnDenseScreens()
+{
+    QFETCH(qreal, scale);
+    if (m_plain.board.isNull())
+        QVERIFY2(denseScene(1, &m_plain), qPrintable(m_why));
+    DenseScene dense;
+    QVERIFY2(denseScene(scale, &dense), qPrintable(m_why));
+
+    // The layout is the same in logical pixels: the window is 712 x 530 of them.
+    const QSize device = (QSizeF(Layout::client) * scale).toSize();
+    QCOMPARE(dense.board.size(), device);
+
+    // Every picture holds more fine detail than the 96-dpi screenshot blown up to this density.
+    // The rules picture is no larger than its place at 96 dpi: it can only be as sharp.
+    const QImage boardUp = scaledUp(m_plain.board, scale);
+    const QImage rulesUp = scaledUp(m_plain.rules, scale);
+    struct Region {
+        const char* what;
+        QImage shot;
+        QRect rect;
+        QImage plainUp;
+        QRect plainRect;
+        double leastRatio;
+    };
+    const QRect boardArea(20, 20, 320, 240);
+    const QRect pawnColumn(615, 152, 53, 205);
+    const QRect rulesArea(60, 60, 560, 380);
+    const Region regions[] = {
+        { "board", dense.board, scaledRect(boardArea, scale), boardUp, scaledRect(boardArea, scale),
+            1.3 },
+        { "pawns", dense.board, scaledRect(pawnColumn, scale), boardUp,
+            scaledRect(pawnColumn, scale), 1.3 },
+        { "wall", dense.board, dense.wall, boardUp, scaledRect(m_plain.wall, scale), 2.0 },
+        { "rules", dense.rules, scaledRect(rulesArea, scale), rulesUp, scaledRect(rulesArea, scale),
+            0.95 },
+    };
+    for (const Region& region : regions) {
+        const double sharp = detailEnergy(region.shot, region.rect);
+        const double blownUp = detailEnergy(region.plainUp, region.plainRect);
+        const QString measured
+            = QStringLiteral("%1 at %2: detail %3, the 96-dpi shot blown up %4, ratio %5")
+                  .arg(QString::fromLatin1(region.what))
+                  .arg(scale)
+                  .arg(sharp, 0, 'f', 1)
+                  .arg(blownUp, 0, 'f', 1)
+                  .arg(sharp / blownUp, 0, 'f', 2);
+        qInfo("%s", qPrintable(measured));
+        QVERIFY2(sharp >= region.leastRatio * blownUp, qPrintable(measured));
+    }
+
+    // The board is the photograph decoded at the screen's density, not the 96-dpi one.
+    const QRect area = scaledRect(boardArea, scale);
+    const QImage photograph = decodedAt(assetPath(QStringLiteral("board.jpg")), dense.boardPicture);
+    const double toPhotograph = meanDifference(dense.board, area, photograph, area);
+    const double toBlownUp = meanDifference(dense.board, area, boardUp, area);
+    const QString measured
+        = QStringLiteral("board at %1: mean difference to the photograph at this "
+                         "density %2, to the 96-dpi shot blown up %3")
+              .arg(scale)
+              .arg(toPhotograph, 0, 'f', 2)
+              .arg(toBlownUp, 0, 'f', 2);
+    qInfo("%s", qPrintable(measured));
+    QVERIFY2(toPhotograph < 0.5 && toPhotograph * 2 < toBlownUp, qPrintable(measured));
+}
+
+bool RealWindowTest::denseScene(qreal scale, DenseScene* scene)
+{
+    m_program = std::make_unique<BrevantaProcess>(*m_x);
+    BrevantaProcess::Options options;
+    options.scale = scale;
+    if (!m_program->start(options, &m_why))
+        return false;
+    const QSize device = (QSizeF(Layout::client) * scale).toSize();
+    const QString hints
+        = m_x->properties(m_program->window(), { QStringLiteral("WM_NORMAL_HINTS") })
+              .value(QStringLiteral("WM_NORMAL_HINTS"));
+    const QString size = QStringLiteral("%1 by %2").arg(device.width()).arg(device.height());
+    if (m_program->clientRect().size() != device
+        || !hints.contains(QStringLiteral("minimum size: ") + size)
+        || !hints.contains(QStringLiteral("maximum size: ") + size)) {
+        m_why = QStringLiteral("at %1 the window is %2 x %3 with hints %4")
+                    .arg(scale)
+                    .arg(m_program->clientRect().width())
+                    .arg(m_program->clientRect().height())
+                    .arg(hints);
+        return false;
+    }
+    m_program->park();
+    // Drawn once the photograph shows, at this density, where nothing stands on it.
+    const QString board = assetPath(QStringLiteral("board.jpg"));
+    scene->boardPicture
+        = scaledRect(fitProportionally(pictureSize(board), Layout::boardBox), scale).size();
+    const QImage photograph = decodedAt(board, scene->boardPicture);
+    const QRect area = scaledRect(QRect(20, 20, 320, 240), scale);
+    QImage shot;
+    if (!waitUntil([&] {
+            shot = m_program->shot();
+            return meanDifference(shot, area, photograph, area) < 2;
+        })) {
+        keep(QStringLiteral("dense-opening"), shot);
+        m_why = QStringLiteral("at %1 the board never showed").arg(scale);
+        return false;
+    }
+    // The next picture is in once the screen has changed and holds still, and, with `button`,
+    // once that button no longer shows the pointer over it.
+    auto changed = [&](const QImage& before, QImage* after, QRect button = QRect()) {
+        QImage previous;
+        return waitUntil([&] {
+            *after = m_program->shot();
+            const bool settled = *after == previous && mismatch(*after, before, 0).pixels > 0
+                && (button.isNull() || after->copy(button) == before.copy(button));
+            previous = *after;
+            return settled;
+        });
+    };
+    QImage withWall;
+    if (!m_program->click(addWall) || !m_program->park()
+        || !changed(shot, &withWall, scaledRect(Layout::addWallButton, scale))) {
+        m_why = QStringLiteral("at %1 no wall appeared").arg(scale);
+        return false;
+    }
+    const QRect wall = mismatch(withWall, shot, 0).bounds;
+    QImage rules;
+    if (!m_program->click(showRules) || !m_program->park() || !changed(withWall, &rules)) {
+        m_why = QStringLiteral("at %1 the rules did not show").arg(scale);
+        return false;
+    }
+    scene->board = withWall;
+    scene->wall = wall;
+    scene->rules = rules;
+    m_program.reset();
+    return waitUntil([this] { return m_x->clients().isEmpty(); });
+}
+
+// The README's pictures, made from the real program. Checked on every run; saved into the
+// folder named by BREVANTA_SCREENSHOTS_TO when that is set (tests/realwindow/update-screenshots).
+void RealWindowTest::readmeScreenshots()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    // A game under way: pawns on the board's cells (45 pixels apart), walls in its grooves.
+    auto cell = [](int column, int row) { return QPoint(116 + 45 * column, 54 + 45 * row); };
+    const QPoint pawnTo[] = { cell(4, 7), cell(4, 1), cell(1, 4), cell(7, 3) };
+    for (int pawn = 0; pawn < 4; ++pawn) {
+        const QPoint from = Layout::pawns[pawn].box.topLeft() + QPoint(26, 26);
+        SENT(m_program->drag(from, { pawnTo[pawn] }));
+        scene.moveTo(pawn, scene.position(pawn) + pawnTo[pawn] - from);
+    }
+    SHOWS(scene);
+
+    const QPoint place = newWallPlace(m_program->frame());
+    const QImage wall = decodedAt(assetPath(QStringLiteral("wall.png")), Layout::wall);
+    const QPoint horizontalWalls[] = { { 188, 117 }, { 323, 342 } };
+    for (QPoint to : horizontalWalls) {
+        SENT(m_program->click(addWall));
+        const int added = scene.add(wall, place);
+        SENT(m_program->drag(place + QPoint(40, 5), { to + QPoint(40, 5) }));
+        scene.moveTo(added, to);
+        SHOWS(scene);
+    }
+    SENT(m_program->click(addWall));
+    const int turned = scene.add(wall, place);
+    SENT(m_program->doubleClick(place + QPoint(40, 5)));
+    const QPoint upright = place + QPoint(40, -40);
+    scene.replace(
+        turned, decodedAt(shippedWallPicture(QStringLiteral("02.png")), { 10, 80 }), upright);
+    SHOWS(scene);
+    const QPoint groove(404, 126);
+    SENT(m_program->drag(upright + QPoint(5, 40), { groove + QPoint(5, 40) }));
+    scene.moveTo(turned, groove);
+    SHOWS(scene);
+    const QRect outer = m_program->clientRect().marginsAdded(m_program->frame());
+    const QImage board = m_x->grabScreen().copy(outer);
+
+    SENT(m_program->click(showRules));
+    SHOWS(rulesOverlay(), ignoring(Layout::client, { Layout::closeRulesButton }));
+    const QImage rules = m_x->grabScreen().copy(outer);
+
+    const QString folder = qEnvironmentVariable("BREVANTA_SCREENSHOTS_TO");
+    if (folder.isEmpty())
+        return;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(board.save(QDir(folder).filePath(QStringLiteral("board.png"))));
+    QVERIFY(rules.save(QDir(folder).filePath(QStringLiteral("rules.png"))));
+}
+
+QTEST_MAIN(RealWindowTest)
+#include "tst_realwindow.moc"

@@ -1,0 +1,303 @@
+#include "xsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace {
+
+constexpr int toolTimeoutMs = 15000;
+constexpr int startTimeoutMs = 20000;
+
+void finish(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+} // namespace
+
+QList<quint32> numbersIn(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("(0x[0-9a-fA-F]+|\\b[0-9]+\\b)"));
+    QList<quint32> numbers;
+    for (const QRegularExpressionMatch& match : number.globalMatch(text)) {
+        bool ok = false;
+        const quint32 value = match.captured(1).toUInt(&ok, 0);
+        if (ok)
+            numbers << value;
+    }
+    return numbers;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (condition())
+            return true;
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+}
+
+XSession::~XSession()
+{
+    stop();
+}
+
+void XSession::stop()
+{
+    finish(m_windowManager);
+    finish(m_server);
+}
+
+bool XSession::start(QSize screenSize, QString* error)
+{
+    for (const char* tool :
+        { "Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import" }) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            *error = QStringLiteral("%1 is not installed (scripts/install-deps test installs it)")
+                         .arg(QString::fromLatin1(tool));
+            return false;
+        }
+    }
+    m_home = std::make_unique<QTemporaryDir>();
+    QDir(m_home->path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // -displayfd: the server picks a free display itself and prints its number once it
+    // accepts connections, so that suites running side by side never collide.
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.start(QStringLiteral("Xvfb"),
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+            QStringLiteral("0"),
+            QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()),
+            QStringLiteral("-dpi"), QStringLiteral("96"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp"), QStringLiteral("-noreset") });
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_server.canReadLine()) {
+        if (m_server.state() == QProcess::NotRunning
+            || !m_server.waitForReadyRead(
+                int(std::max<qint64>(1, startTimeoutMs - clock.elapsed())))) {
+            *error = QStringLiteral("Xvfb did not start: ")
+                + QString::fromLocal8Bit(m_server.readAllStandardError());
+            return false;
+        }
+    }
+    m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
+
+    m_windowManager.setProcessEnvironment(environment());
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
+    // The window manager is at work once it names itself on the root window.
+    const bool managing = waitUntil(
+        [this] {
+            const QList<quint32> check
+                = numbersIn(rootProperties({ QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
+                                .value(QStringLiteral("_NET_SUPPORTING_WM_CHECK")));
+            return !check.isEmpty()
+                && properties(check.first(), { QStringLiteral("_NET_WM_NAME") })
+                       .value(QStringLiteral("_NET_WM_NAME"))
+                       .contains(QStringLiteral("Openbox"));
+        },
+        startTimeoutMs);
+    if (!managing) {
+        *error = QStringLiteral("openbox did not start on %1").arg(m_display);
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment XSession::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+             "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_CONFIG_HOME" })
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    // Nobody's own settings reach this desktop.
+    environment.insert(QStringLiteral("HOME"), m_home->path());
+    environment.insert(
+        QStringLiteral("XDG_CONFIG_HOME"), m_home->path() + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home->path() + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    return environment;
+}
+
+QByteArray XSession::run(const QString& tool, const QStringList& arguments, bool* ok) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(tool, arguments);
+    const bool finished = process.waitForFinished(toolTimeoutMs);
+    if (!finished)
+        finish(process);
+    const bool succeeded
+        = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!succeeded) {
+        m_lastFailure = QStringLiteral("%1 %2 failed: %3")
+                            .arg(tool, arguments.join(QLatin1Char(' ')),
+                                QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    }
+    if (ok)
+        *ok = succeeded;
+    return process.readAllStandardOutput();
+}
+
+bool XSession::xdotool(const QStringList& commands) const
+{
+    // xdotool leaves without waiting for the server, which may then read the next tool's
+    // input first: a pointer moved away could overtake the release that ends a drag. A query
+    // at the end waits until the server has handled everything before it. It asks the root
+    // window, which never goes away (the window under the pointer may be closing).
+    bool ok = false;
+    run(QStringLiteral("xdotool"), commands + QStringList { QStringLiteral("get_desktop") }, &ok);
+    return ok;
+}
+
+QStringList XSession::pointerTo(QPoint at)
+{
+    // Not --sync: it waits for a move that never comes when the pointer is there already.
+    return { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()) };
+}
+
+QImage XSession::grabScreen() const
+{
+    bool ok = false;
+    const QByteArray ppm = run(QStringLiteral("import"),
+        { QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
+            QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("ppm:-") },
+        &ok);
+    if (!ok)
+        return QImage();
+    return QImage::fromData(ppm, "PPM").convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+// xprop -notype prints "NAME = value", "NAME:" followed by indented lines, or
+// "NAME:  not found.".
+QMap<QString, QString> parseProperties(const QByteArray& text)
+{
+    QMap<QString, QString> properties;
+    QString current;
+    for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        if (line.isEmpty())
+            continue;
+        if (line.front().isSpace()) {
+            if (!current.isEmpty())
+                properties[current] += line.trimmed() + QLatin1Char('\n');
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QStringLiteral(" = "));
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (equals > 0 && (colon < 0 || equals < colon)) {
+            current = line.left(equals).trimmed();
+            properties[current] = line.mid(equals + 3).trimmed();
+        } else if (colon > 0) {
+            current = line.left(colon).trimmed();
+            const QString rest = line.mid(colon + 1).trimmed();
+            if (rest == QStringLiteral("not found.")
+                || rest.startsWith(QStringLiteral("no such"))) {
+                current.clear();
+                continue;
+            }
+            properties[current] = rest.isEmpty() ? QString() : rest + QLatin1Char('\n');
+        }
+    }
+    return properties;
+}
+
+} // namespace
+
+QMap<QString, QString> XSession::properties(XWindow window, const QStringList& names) const
+{
+    return parseProperties(run(QStringLiteral("xprop"),
+        QStringList { QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype") }
+            + names));
+}
+
+QMap<QString, QString> XSession::rootProperties(const QStringList& names) const
+{
+    return parseProperties(run(QStringLiteral("xprop"),
+        QStringList { QStringLiteral("-root"), QStringLiteral("-notype") } + names));
+}
+
+QRect XSession::geometry(XWindow window, bool* ok) const
+{
+    bool ran = false;
+    const QString info = QString::fromUtf8(
+        run(QStringLiteral("xwininfo"), { QStringLiteral("-id"), QString::number(window) }, &ran));
+    auto field = [&](const char* name) {
+        const QRegularExpression pattern(
+            QString::fromLatin1(name) + QStringLiteral(":\\s+(-?[0-9]+)"));
+        const QRegularExpressionMatch match = pattern.match(info);
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    };
+    const QRect rect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+        field("Height"));
+    if (ok)
+        *ok = ran && rect.width() > 0;
+    return rect;
+}
+
+QList<XWindow> XSession::clients() const
+{
+    return numbersIn(rootProperties({ QStringLiteral("_NET_CLIENT_LIST") })
+                         .value(QStringLiteral("_NET_CLIENT_LIST"))
+                         .remove(QStringLiteral("window id #")));
+}
+
+XWindow XSession::activeWindow() const
+{
+    const QList<quint32> active = numbersIn(rootProperties({ QStringLiteral("_NET_ACTIVE_WINDOW") })
+                                                .value(QStringLiteral("_NET_ACTIVE_WINDOW"))
+                                                .remove(QStringLiteral("window id #")));
+    return active.isEmpty() ? 0 : active.first();
+}
+
+QMargins XSession::frameExtents(XWindow window) const
+{
+    const QList<quint32> extents
+        = numbersIn(properties(window, { QStringLiteral("_NET_FRAME_EXTENTS") })
+                        .value(QStringLiteral("_NET_FRAME_EXTENTS")));
+    if (extents.size() != 4)
+        return QMargins(-1, -1, -1, -1);
+    // _NET_FRAME_EXTENTS is left, right, top, bottom.
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+bool XSession::windowManagerRoundTrip(XWindow window) const
+{
+    const QString id = QString::number(window);
+    auto above = [&] {
+        return properties(window, { QStringLiteral("_NET_WM_STATE") })
+            .value(QStringLiteral("_NET_WM_STATE"))
+            .contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+    };
+    bool ok = false;
+    run(QStringLiteral("wmctrl"),
+        { QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
+            QStringLiteral("add,above") },
+        &ok);
+    if (!ok || !waitUntil(above))
+        return false;
+    run(QStringLiteral("wmctrl"),
+        { QStringLiteral("-i"), QStringLiteral("-r"), id, QStringLiteral("-b"),
+            QStringLiteral("remove,above") },
+        &ok);
+    return ok && waitUntil([&] { return !above(); });
+}
