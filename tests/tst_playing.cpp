@@ -474,6 +474,8 @@ void PlayingTest::rulesOverlayCoversTheBoardAndLeavesItUntouched()
 
     QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(480, 484));
     QVERIFY(m_form->Panel1->visible());
+    // The rules button lies under the overlay now: its hover frame must not stay behind.
+    QVERIFY(!m_form->SpeedButton2->hot());
     QWidget* overlay = m_form->Panel1->widget();
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->geometry(), QRect(0, 0, 712, 530));

@@ -75,7 +75,6 @@ void TSpeedButton::mouseUp(TMouseButton button, TShiftState, int x, int y)
     const bool clicked = QRect(0, 0, width(), height()).contains(x, y);
     m_down = false;
     m_inside = false;
-    m_hot = clicked;
     invalidate();
     if (clicked && OnClick)
         OnClick(this);

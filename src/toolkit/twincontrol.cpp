@@ -152,8 +152,12 @@ void TWinControl::setBounds(int left, int top, int width, int height)
 void TWinControl::setVisible(bool visible)
 {
     TControl::setVisible(visible);
-    if (TControl::parent())
+    if (TWinControl* parent = TControl::parent()) {
         m_host->setVisible(visible);
+        // Shown, this window covers its parent's light controls: none is under the pointer.
+        if (visible)
+            parent->setHovered(nullptr);
+    }
 }
 
 void TWinControl::setAlign(TAlign align)
@@ -303,7 +307,8 @@ void TWinControl::handleRelease(QMouseEvent* event)
         Application->dispatch(
             [&] { target->mouseUp(button, shiftState(event), local.x(), local.y()); });
     }
-    if (!m_captured && m_host->isVisible() && m_host->rect().contains(point))
+    if (!m_captured && m_host->isVisible() && m_host->rect().contains(point)
+        && !m_host->childAt(point))
         setHovered(controlAt(point));
     else if (!m_host->isVisible())
         setHovered(nullptr);
