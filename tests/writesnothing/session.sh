@@ -125,10 +125,14 @@ doubleclick $((wallLeft + 45)) $((wallTop))            # and lies down again
 drag 3 $((wallLeft + 40)) $((wallTop + 5)) 200 120     # dragged with the right button
 click 486 484                                          # the rules
 click 700 11                                           # "X" closes them
-xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 >/dev/null 2>&1 || true
-
-for _ in $(seq 100); do
+# Closed as a user would, with Alt+F4; on a loaded machine a key can be lost, so it is sent
+# again every two seconds while the program runs.
+for tick in $(seq 100); do
     kill -0 "$program_pid" 2>/dev/null || break
+    if ((tick % 10 == 1)); then
+        xdotool windowactivate "$window" >/dev/null 2>&1 || true
+        xdotool key alt+F4 >/dev/null 2>&1 || true
+    fi
     sleep 0.2
 done
 kill -0 "$program_pid" 2>/dev/null && fail "the program did not end when its window was closed"
