@@ -384,6 +384,30 @@ QHash<QString, AheadDecode>& aheadDecodes()
     return decodes;
 }
 
+// A built-in picture's bytes and what its header says.
+struct BuiltInPicture {
+    QByteArray encoded;
+    bool inPlace = false;
+    QByteArray format;
+    QSize size;
+    QImage::Format pixelFormat = QImage::Format_Invalid;
+};
+
+BuiltInPicture builtInPicture(const QString& resourcePath)
+{
+    BuiltInPicture picture;
+    picture.encoded = resourceBytes(resourcePath, &picture.inPlace);
+    picture.format = TPicture::pictureClassFor(QFileInfo(resourcePath).suffix());
+    QBuffer buffer;
+    buffer.setData(picture.encoded);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, picture.format);
+    configured(reader);
+    picture.size = reader.size();
+    picture.pixelFormat = reader.imageFormat();
+    return picture;
+}
+
 // The device pixel ratio the first window will most likely have: its screen's once Qt is up,
 // before that the scale factor asked for, as at 96 dpi.
 qreal likelyDevicePixelRatio()
@@ -399,48 +423,31 @@ qreal likelyDevicePixelRatio()
 
 void TPicture::decodeAhead(const QString& resourcePath, QSize drawnSize)
 {
-    bool inPlace = false;
-    const QByteArray encoded = resourceBytes(resourcePath, &inPlace);
-    const QByteArray format = pictureClassFor(QFileInfo(resourcePath).suffix());
-    QBuffer buffer;
-    buffer.setData(encoded);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    configured(reader);
-    const QSize size = reader.size();
-    if (!size.isValid())
+    const BuiltInPicture picture = builtInPicture(resourcePath);
+    if (!picture.size.isValid())
         return; // loadFromResource reports it
     // Rounded as TImage rounds the size it draws at.
     const qreal ratio = likelyDevicePixelRatio();
     const QSize deviceSize(
         int(std::lround(drawnSize.width() * ratio)), int(std::lround(drawnSize.height() * ratio)));
     aheadDecodes().insert(resourcePath, { deviceSize, std::async(std::launch::async, [=] {
-                                             return decodeAt(
-                                                 encoded, inPlace, format, size, deviceSize);
+                                             return decodeAt(picture.encoded, picture.inPlace,
+                                                 picture.format, picture.size, deviceSize);
                                          }).share() });
 }
 
 void TPicture::loadFromResource(const QString& resourcePath)
 {
-    bool inPlace = false;
-    const QByteArray encoded = resourceBytes(resourcePath, &inPlace);
-    const QByteArray format = pictureClassFor(QFileInfo(resourcePath).suffix());
-
-    QBuffer buffer;
-    buffer.setData(encoded);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    configured(reader);
-    const QSize size = reader.size();
-    if (!size.isValid())
+    const BuiltInPicture picture = builtInPicture(resourcePath);
+    if (!picture.size.isValid())
         throw EInvalidGraphic(QStringLiteral("Cannot load picture \"%1\"").arg(resourcePath));
-    const QImage::Format pixelFormat = reader.imageFormat();
-    const bool alpha
-        = QImage(1, 1, pixelFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : pixelFormat)
-              .hasAlphaChannel();
-    auto data = std::make_shared<PictureData>(encoded, format, size, alpha, QImage());
+    const bool alpha = QImage(1, 1,
+        picture.pixelFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : picture.pixelFormat)
+                           .hasAlphaChannel();
+    auto data = std::make_shared<PictureData>(
+        picture.encoded, picture.format, picture.size, alpha, QImage());
     data->adopt(aheadDecodes().take(resourcePath));
-    if (inPlace)
+    if (picture.inPlace)
         data->markReadInPlace();
     setData(std::move(data));
 }
