@@ -44,28 +44,43 @@ bool BrevantaProcess::start(const Options& options, QString* error)
     }
 
     // Its main window is the client with its process id and the title "Brevanta" that the
-    // window manager has framed and shows.
-    const bool framed = waitUntil([this] {
+    // window manager has framed and shows. A loaded machine may take its time to start it.
+    constexpr int startTimeoutMs = 30000;
+    const bool framed = waitUntil(
+        [this] {
+            for (XWindow client : m_session.clients()) {
+                const QMap<QString, QString> props = m_session.properties(client,
+                    { QStringLiteral("_NET_WM_PID"), QStringLiteral("WM_NAME"),
+                        QStringLiteral("WM_STATE"), QStringLiteral("_NET_FRAME_EXTENTS") });
+                if (numbersIn(props.value(QStringLiteral("_NET_WM_PID")))
+                        != QList<quint32> { quint32(pid()) }
+                    || props.value(QStringLiteral("WM_NAME")) != QStringLiteral("\"Brevanta\"")
+                    || !props.value(QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal"))
+                    || !props.contains(QStringLiteral("_NET_FRAME_EXTENTS")))
+                    continue;
+                bool ok = false;
+                m_client = m_session.geometry(client, &ok);
+                m_frame = m_session.frameExtents(client);
+                m_window = client;
+                return ok;
+            }
+            return false;
+        },
+        startTimeoutMs);
+    if (!framed) {
+        *error = QStringLiteral("no framed main window appeared (program %1, pid %2); the desktop "
+                                "shows:")
+                     .arg(running() ? QStringLiteral("running") : QStringLiteral("ended"))
+                     .arg(pid());
         for (XWindow client : m_session.clients()) {
+            *error += QStringLiteral("\n  window %1:").arg(client);
             const QMap<QString, QString> props = m_session.properties(client,
                 { QStringLiteral("_NET_WM_PID"), QStringLiteral("WM_NAME"),
                     QStringLiteral("WM_STATE"), QStringLiteral("_NET_FRAME_EXTENTS") });
-            if (numbersIn(props.value(QStringLiteral("_NET_WM_PID")))
-                    != QList<quint32> { quint32(pid()) }
-                || props.value(QStringLiteral("WM_NAME")) != QStringLiteral("\"Brevanta\"")
-                || !props.value(QStringLiteral("WM_STATE")).contains(QStringLiteral("Normal"))
-                || !props.contains(QStringLiteral("_NET_FRAME_EXTENTS")))
-                continue;
-            bool ok = false;
-            m_client = m_session.geometry(client, &ok);
-            m_frame = m_session.frameExtents(client);
-            m_window = client;
-            return ok;
+            for (auto it = props.begin(); it != props.end(); ++it)
+                *error += QStringLiteral(" %1=%2").arg(it.key(), it.value().simplified());
         }
-        return false;
-    });
-    if (!framed) {
-        *error = QStringLiteral("no framed main window appeared; the program said: ") + output();
+        *error += QStringLiteral("\nThe program said: ") + output();
         return false;
     }
     return true;
@@ -85,7 +100,8 @@ bool BrevantaProcess::moveTo(QPointF at) const
 bool BrevantaProcess::click(QPointF at, int button) const
 {
     return m_session.xdotool(XSession::pointerTo(onScreen(at))
-        + QStringList { QStringLiteral("click"), QString::number(button) });
+               + QStringList { QStringLiteral("click"), QString::number(button) })
+        && waitForWindowManager();
 }
 
 bool BrevantaProcess::doubleClick(QPointF at) const
@@ -93,8 +109,10 @@ bool BrevantaProcess::doubleClick(QPointF at) const
     // Well inside any double-click time, whatever the load on the machine: the server stamps
     // the events as they arrive, and those stamps are what the program compares.
     return m_session.xdotool(XSession::pointerTo(onScreen(at))
-        + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-            QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1") });
+               + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"),
+                   QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("40"),
+                   QStringLiteral("1") })
+        && waitForWindowManager();
 }
 
 bool BrevantaProcess::drag(QPointF from, const QList<QPointF>& path, int button) const
@@ -104,12 +122,17 @@ bool BrevantaProcess::drag(QPointF from, const QList<QPointF>& path, int button)
     for (QPointF point : path)
         commands << XSession::pointerTo(onScreen(point));
     commands << QStringLiteral("mouseup") << QString::number(button);
-    return m_session.xdotool(commands);
+    return m_session.xdotool(commands) && waitForWindowManager();
 }
 
 bool BrevantaProcess::park() const
 {
     return m_session.xdotool(XSession::pointerTo(QPoint(0, 0)));
+}
+
+bool BrevantaProcess::waitForWindowManager() const
+{
+    return m_session.windowManagerRoundTrip(m_window);
 }
 
 QImage BrevantaProcess::shot() const

@@ -44,6 +44,12 @@ public:
     bool drag(QPointF from, const QList<QPointF>& path, int button = 1) const;
     // Takes the pointer off the window, so that nothing shows a hover.
     bool park() const;
+    // A press in a window makes openbox freeze the pointer until it has focused and raised
+    // the window, and the server then hands on what came meanwhile at the pointer's latest
+    // place: had the pointer moved on, the program would be told the button was let go over
+    // there. So after a press the pointer waits until openbox has handled everything sent so
+    // far. click(), doubleClick() and drag() wait by themselves.
+    bool waitForWindowManager() const;
 
     // The client area as the screen shows it, in device pixels.
     QImage shot() const;

@@ -448,6 +448,7 @@ void RealWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()
     SENT(m_x->xdotool(XSession::pointerTo(m_program->onScreen(addWall))
         + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("5"),
             QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1") }));
+    SENT(m_program->waitForWindowManager());
     for (int i = 0; i < 5; ++i)
         walls << scene.add(wall, place);
     SHOWS(scene);
@@ -564,6 +565,7 @@ void RealWindowTest::badWallPictureShowsAnErrorBox()
         const QRect area = m_x->geometry(box);
         SENT(m_x->xdotool(XSession::pointerTo(QPoint(area.right() - 30, area.bottom() - 22))
             + QStringList { QStringLiteral("click"), QStringLiteral("1") }));
+        SENT(m_program->waitForWindowManager());
     }
     QVERIFY2(
         waitUntil([&] { return m_program->otherWindows().isEmpty(); }), "the error box stayed");

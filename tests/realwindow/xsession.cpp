@@ -64,7 +64,7 @@ void XSession::stop()
 bool XSession::start(QSize screenSize, QString* error)
 {
     for (const char* tool :
-        { "Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "wmctrl", "import" }) {
+        { "Xvfb", "openbox", "xmessage", "xdotool", "xprop", "xwininfo", "wmctrl", "import" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             *error = QStringLiteral("%1 is not installed (scripts/install-deps test installs it)")
                          .arg(QString::fromLatin1(tool));
@@ -101,23 +101,35 @@ bool XSession::start(QSize screenSize, QString* error)
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager.setStandardOutputFile(QProcess::nullDevice());
     m_windowManager.start(QStringLiteral("openbox"), { QStringLiteral("--sm-disable") });
-    // The window manager is at work once it names itself on the root window.
-    const bool managing = waitUntil(
-        [this] {
-            const QList<quint32> check
-                = numbersIn(rootProperties({ QStringLiteral("_NET_SUPPORTING_WM_CHECK") })
-                                .value(QStringLiteral("_NET_SUPPORTING_WM_CHECK")));
-            return !check.isEmpty()
-                && properties(check.first(), { QStringLiteral("_NET_WM_NAME") })
-                       .value(QStringLiteral("_NET_WM_NAME"))
-                       .contains(QStringLiteral("Openbox"));
-        },
-        startTimeoutMs);
-    if (!managing) {
-        *error = QStringLiteral("openbox did not start on %1").arg(m_display);
+    if (!m_windowManager.waitForStarted(startTimeoutMs)) {
+        *error = QStringLiteral("openbox did not start: ") + m_windowManager.errorString();
         return false;
     }
-    return true;
+    // Openbox names itself on the root window early, before it has read its configuration
+    // and theme, and a window mapped then may never be framed. It is at work once it frames
+    // a new window: throwaway ones show that, each given two seconds.
+    QElapsedTimer probing;
+    probing.start();
+    for (;;) {
+        QProcess probe;
+        probe.setProcessEnvironment(environment());
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.setStandardOutputFile(QProcess::nullDevice());
+        probe.start(QStringLiteral("xmessage"), { QStringLiteral("probe") });
+        const bool framed = probe.waitForStarted(startTimeoutMs)
+            && waitUntil([this] { return !clients().isEmpty(); }, 2000);
+        finish(probe);
+        if (!waitUntil([this] { return clients().isEmpty(); }, startTimeoutMs)) {
+            *error = QStringLiteral("openbox on %1 kept a closed window").arg(m_display);
+            return false;
+        }
+        if (framed)
+            return true;
+        if (probing.elapsed() > startTimeoutMs || m_windowManager.state() != QProcess::Running) {
+            *error = QStringLiteral("openbox on %1 frames no window").arg(m_display);
+            return false;
+        }
+    }
 }
 
 QProcessEnvironment XSession::environment() const
