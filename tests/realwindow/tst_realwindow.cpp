@@ -298,13 +298,17 @@ void RealWindowTest::windowManagerCannotResizeOrMaximiseIt()
                 QStringLiteral("0,-1,-1,1000,800") },
             &sent);
     } else if (attempt == QStringLiteral("altdrag")) {
+        // Step by step: openbox starts resizing once it has handled the press, and only
+        // moves that come after that resize the window.
         const QPoint from = client.topLeft() + QPoint(690, 510);
         sent = m_x->xdotool(at(from)
-            + QStringList { QStringLiteral("keydown"), QStringLiteral("alt"),
-                QStringLiteral("mousedown"), QStringLiteral("3") }
-            + at(from + QPoint(80, 60)) + at(from + QPoint(160, 120))
-            + QStringList { QStringLiteral("mouseup"), QStringLiteral("3"), QStringLiteral("keyup"),
-                QStringLiteral("alt") });
+                   + QStringList { QStringLiteral("keydown"), QStringLiteral("alt"),
+                       QStringLiteral("mousedown"), QStringLiteral("3") })
+            && m_x->windowManagerRoundTrip(window) && m_x->xdotool(at(from + QPoint(80, 60)))
+            && m_x->windowManagerRoundTrip(window) && m_x->xdotool(at(from + QPoint(160, 120)))
+            && m_x->windowManagerRoundTrip(window)
+            && m_x->xdotool({ QStringLiteral("mouseup"), QStringLiteral("3"),
+                QStringLiteral("keyup"), QStringLiteral("alt") });
     }
     SENT(sent);
     QVERIFY(m_x->windowManagerRoundTrip(window));
