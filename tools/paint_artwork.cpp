@@ -6,11 +6,14 @@
 //
 // With names (for example "board.jpg rules.png") only those pictures are painted.
 #include "artwork.h"
+#include "jpeg_restarts.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QSaveFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -29,7 +32,9 @@ struct Picture {
 bool save(const QImage& image, const QString& path)
 {
     const bool jpeg = path.endsWith(QLatin1String(".jpg"));
-    QImageWriter writer(path, jpeg ? "jpeg" : "png");
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, jpeg ? "jpeg" : "png");
     if (jpeg) {
         writer.setQuality(90);
         writer.setProgressiveScanWrite(false);
@@ -39,7 +44,16 @@ bool save(const QImage& image, const QString& path)
     }
     if (!writer.write(image)) {
         std::fprintf(
-            stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+            stderr, "cannot encode %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+        return false;
+    }
+    // The program decodes the photograph in bands side by side, one band starting at each
+    // restart marker it finds.
+    const QByteArray bytes = jpeg ? withRestartAtEveryRow(encoded.data()) : encoded.data();
+    QSaveFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(bytes) != bytes.size() || !file.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
     return true;

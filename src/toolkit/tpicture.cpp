@@ -1,6 +1,7 @@
 #include "tpicture.h"
 
 #include "exceptions.h"
+#include "jpegbands.h"
 #include "pngchunks.h"
 
 #include <QBuffer>
@@ -26,6 +27,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -81,11 +83,75 @@ private:
     qint64 m_releasedTo = 0;
 };
 
+// The scale, in eighths, at which Qt's JPEG reader has libjpeg decode a picture of this size
+// that is to be read at the device size: the smallest that is no smaller than asked.
+int jpegDecodeEighths(QSize size, QSize deviceSize)
+{
+    const double factor = std::min(
+        double(size.width()) / deviceSize.width(), double(size.height()) / deviceSize.height());
+    return std::clamp(int(std::ceil(8 / factor)), 1, 8);
+}
+
+// Decodes a large JPEG with restart markers at its row starts in bands of rows side by side,
+// straight into one image, and then scales it as Qt's reader would. A null image when the
+// picture cannot be decoded so, to be decoded whole instead.
+QImage decodeInBands(const QByteArray& encoded, bool readInPlace, QSize size, QSize deviceSize)
+{
+    const int eighths = jpegDecodeEighths(size, deviceSize);
+    const int cores = int(std::thread::hardware_concurrency());
+    // At full size libjpeg smooths colour across the rows of neighbouring MCUs, so bands would
+    // not match at their edges; below it every block decodes on its own.
+    if (eighths >= 8 || cores < 2 || size.width() * eighths % 8 != 0)
+        return QImage();
+    const std::vector<JpegBand> bands = splitJpegIntoBands(encoded, std::min(cores, 4));
+    if (bands.size() < 2)
+        return QImage();
+    for (const JpegBand& band : bands) {
+        if (band.top * eighths % 8 != 0 || band.height * eighths % 8 != 0)
+            return QImage();
+    }
+
+    QImage decoded(size * eighths / 8, QImage::Format_RGB32);
+    if (decoded.isNull())
+        return QImage();
+    uchar* const pixels = decoded.bits();
+    const qsizetype rowBytes = decoded.bytesPerLine();
+    auto decodeBand = [&](const JpegBand& band) {
+        JpegBandReader device(encoded, band, readInPlace ? releasePages : nullptr);
+        QImageReader reader(&device, "jpeg");
+        reader.setAutoTransform(false);
+        const int top = band.top * eighths / 8;
+        const int rows = band.height * eighths / 8;
+        reader.setScaledSize(QSize(decoded.width(), rows));
+        // The band decodes straight into its rows of the whole image.
+        QImage rowsOfBand(
+            pixels + top * rowBytes, decoded.width(), rows, rowBytes, QImage::Format_RGB32);
+        return reader.read(&rowsOfBand) && rowsOfBand.constBits() == pixels + top * rowBytes
+            && rowsOfBand.size() == QSize(decoded.width(), rows);
+    };
+    std::vector<std::future<bool>> others;
+    for (size_t b = 1; b < bands.size(); ++b)
+        others.push_back(std::async(std::launch::async, decodeBand, std::cref(bands[b])));
+    bool decodedAll = decodeBand(bands.front());
+    for (auto& other : others)
+        decodedAll = other.get() && decodedAll;
+    if (!decodedAll)
+        return QImage();
+    if (decoded.size() == deviceSize)
+        return decoded;
+    return decoded.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // Decodes a picture at the given size. A large photograph is decoded straight at the size it
 // is drawn: the JPEG reader scales in the decoder and never holds the whole picture.
 QImage decodeAt(const QByteArray& encoded, bool readInPlace, const QByteArray& format, QSize size,
     QSize deviceSize)
 {
+    if (format == "jpeg" && deviceSize != size) {
+        QImage image = decodeInBands(encoded, readInPlace, size, deviceSize);
+        if (!image.isNull())
+            return image;
+    }
     std::unique_ptr<QIODevice> device;
     if (readInPlace) {
         device = std::make_unique<InPlaceReader>(encoded);
@@ -423,6 +489,9 @@ qreal likelyDevicePixelRatio()
 
 void TPicture::decodeAhead(const QString& resourcePath, QSize drawnSize)
 {
+    // The header is read here, not on the decoding thread: the first reader makes this the
+    // thread Qt takes for its main thread, and it looks Qt's image format plugins up, which
+    // must not happen while QApplication is being made.
     const BuiltInPicture picture = builtInPicture(resourcePath);
     if (!picture.size.isValid())
         return; // loadFromResource reports it
