@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
+#include <QWidget>
 
 #include <fontconfig/fontconfig.h>
 
@@ -44,6 +45,35 @@ QIcon programIcon()
     return icon;
 }
 
+// Gives the program its icon once the main window's first frame is painted: the window
+// manager takes the icon whenever it comes, and making it (Qt's icon engines, five pictures
+// decoded for the window's icon property) would otherwise come before the first frame.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWidget* window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so that it runs once the frame is painted and on the screen.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QApplication::setWindowIcon(programIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -64,8 +94,7 @@ TApplication::~TApplication()
 
 void TApplication::initialize()
 {
-    // Desktops show this icon on the window and match the window to the installed entry.
-    QApplication::setWindowIcon(programIcon());
+    // Desktops match the window to the installed entry (which names the icon too).
     QGuiApplication::setDesktopFileName(QStringLiteral(BREVANTA_DESKTOP_ID));
     // Qt's font database reads the configuration loaded ahead (fontconfig is thread-safe).
     if (m_fontConfigLoader.joinable())
@@ -90,8 +119,10 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form)
 
 int TApplication::run()
 {
-    if (TForm* form = mainForm())
+    if (TForm* form = mainForm()) {
+        new IconAfterFirstFrame(form->widget());
         form->show();
+    }
     QApplication::exec();
     m_forms.clear();
     return 0;

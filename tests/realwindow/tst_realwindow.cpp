@@ -246,6 +246,16 @@ void RealWindowTest::windowIsFixedAndTitledBrevanta()
         { "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT" })
         QVERIFY2(!allowed.contains(QString::fromLatin1(action)), action);
 
+    // The program's icon at every size built into it, given once the first frame is up.
+    const QString iconProperty = QStringLiteral("_NET_WM_ICON");
+    QString icon;
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        (icon = m_x->properties(m_program->window(), { iconProperty }).value(iconProperty))
+            .contains(QStringLiteral("Icon (128 x 128)")),
+        qPrintable(icon), 5000);
+    for (const int size : { 16, 32, 48, 64 })
+        QVERIFY2(icon.contains(QStringLiteral("Icon (%1 x %1)").arg(size)), qPrintable(icon));
+
     // A real frame with a title bar.
     const QMargins frame = m_program->frame();
     QVERIFY(frame.top() > frame.bottom() && frame.left() >= 0 && frame.right() >= 0);
