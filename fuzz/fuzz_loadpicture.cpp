@@ -2,6 +2,7 @@
 // A load either fails with the program's error or gives a whole picture within the limits.
 
 #include "toolkit/exceptions.h"
+#include "toolkit/jpegbands.h"
 #include "toolkit/tpicture.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,32 @@ std::unique_ptr<QTemporaryDir> folder;
 // report.
 void discard(QtMsgType, const QMessageLogContext&, const QString&) { }
 
+// The band splitter takes any bytes too. Every band it makes reads a few bytes at a time to its
+// end, to the size it claims and to the same bytes as read whole, and hands back only stretches
+// of its own data.
+void readBands(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const JpegBand& band : splitJpegIntoBands(bytes, 3)) {
+        const char* const dataBegin = bytes.constData() + band.dataBegin;
+        const char* const dataEnd = bytes.constData() + band.dataEnd;
+        JpegBandReader reader(bytes, band, [&](const char* begin, const char* end) {
+            if (begin < dataBegin || end < begin || end > dataEnd)
+                std::abort();
+        });
+        QByteArray read;
+        while (!reader.atEnd()) {
+            const QByteArray piece = reader.read(7);
+            if (piece.isEmpty())
+                std::abort();
+            read += piece;
+        }
+        if (read.size() != reader.size() || read != jpegBandFile(bytes, band))
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -37,6 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    readBands(data, size);
+
     // The extension picks the picture class; JPEG's start of image picks .jpg.
     const bool jpeg = size >= 2 && data[0] == 0xff && data[1] == 0xd8;
     const QString path
