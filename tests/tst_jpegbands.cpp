@@ -307,16 +307,21 @@ void JpegBandsTest::readerGivesTheBandFile()
     WipedCopy copy(m_board);
     const JpegBand cut = splitJpegIntoBands(copy.bytes, 3).at(size_t(band));
     const QByteArray file = jpegBandFile(m_board, cut);
-    JpegBandReader reader(copy.bytes, cut, copy.wiperFor(cut));
-    QCOMPARE(reader.size(), file.size());
-    QByteArray read;
-    while (!reader.atEnd() && read.size() <= file.size()) {
-        const QByteArray piece = reader.read(chunk > 0 ? chunk : reader.size());
-        QVERIFY(!piece.isEmpty());
-        read += piece;
+    qsizetype handedBackWhileReading = 0;
+    {
+        JpegBandReader reader(copy.bytes, cut, copy.wiperFor(cut));
+        QCOMPARE(reader.size(), file.size());
+        QByteArray read;
+        while (!reader.atEnd() && read.size() <= file.size()) {
+            const QByteArray piece = reader.read(chunk > 0 ? chunk : reader.size());
+            QVERIFY(!piece.isEmpty());
+            read += piece;
+        }
+        QCOMPARE(read.size(), file.size());
+        QVERIFY(read == file);
+        for (const auto& [begin, end] : copy.handedBack)
+            handedBackWhileReading += end - begin;
     }
-    QCOMPARE(read.size(), file.size());
-    QVERIFY(read == file);
 
     // What it hands back lies in the band's data, each stretch past the one before.
     qsizetype from = cut.dataBegin;
@@ -328,9 +333,11 @@ void JpegBandsTest::readerGivesTheBandFile()
         from = end;
         handedBack += end - begin;
     }
-    // Read a little at a time, most of a band of hundreds of kilobytes is handed back by the end.
+    // Read a little at a time, most of a band of hundreds of kilobytes is handed back while it
+    // is read, and all of it once the reader is done.
     if (chunk > 0)
-        QVERIFY(handedBack > (cut.dataEnd - cut.dataBegin) / 2);
+        QVERIFY(handedBackWhileReading > (cut.dataEnd - cut.dataBegin) / 2);
+    QCOMPARE(handedBack, cut.dataEnd - cut.dataBegin);
 }
 
 void JpegBandsTest::readerSeeksAnywhereInTheBand()

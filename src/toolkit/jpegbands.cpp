@@ -152,7 +152,7 @@ std::vector<JpegBand> splitJpegIntoBands(const QByteArray& jpeg, int count)
     std::vector<JpegBand> bands;
     bands.reserve(size_t(bandCount));
     for (int b = 0; b < bandCount; ++b) {
-        // Whole intervals to every band, the first bands taking one more when they do not share
+        // Whole intervals to every band, the later bands taking one more when they do not share
         // out evenly.
         const int first = b * intervals / bandCount;
         const int last = (b + 1) * intervals / bandCount; // one past
@@ -178,6 +178,12 @@ JpegBandReader::JpegBandReader(const QByteArray& jpeg, const JpegBand& band,
     , m_consumedTo(band.dataBegin)
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+JpegBandReader::~JpegBandReader()
+{
+    if (m_consumed && m_consumedTo < m_band.dataEnd)
+        m_consumed(m_jpeg.constData() + m_consumedTo, m_jpeg.constData() + m_band.dataEnd);
 }
 
 qint64 JpegBandReader::size() const

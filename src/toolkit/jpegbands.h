@@ -33,11 +33,14 @@ std::vector<JpegBand> splitJpegIntoBands(const QByteArray& jpeg, int count);
 // Reads a band as the JPEG file of its own that it is: its header, its entropy-coded data with
 // the restart markers numbered afresh from 0, and an end marker. The whole file's bytes must
 // outlive the reader. `consumed` (when set) is told of stretches of the whole file that have
-// been read past.
+// been read past, and at the end of the rest of the band's data.
 class JpegBandReader : public QIODevice {
 public:
     JpegBandReader(const QByteArray& jpeg, const JpegBand& band,
         std::function<void(const char* begin, const char* end)> consumed = {});
+
+    // Tells `consumed` of the rest of the band too.
+    ~JpegBandReader() override;
 
     qint64 size() const override;
 

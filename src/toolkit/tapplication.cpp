@@ -86,6 +86,7 @@ TApplication::TApplication(int& argc, char** argv)
 
 TApplication::~TApplication()
 {
+    waitForFonts();
     m_forms.clear();
     m_qt.reset();
     if (Application == this)
@@ -99,10 +100,21 @@ void TApplication::initialize()
     // Qt's font database reads the configuration loaded ahead (fontconfig is thread-safe).
     if (m_fontConfigLoader.joinable())
         m_fontConfigLoader.join();
-    for (const char* path : substituteTahoma) {
-        if (QFile::exists(QString::fromLatin1(path)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
-    }
+    // Qt's font database is thread-safe too: it is filled, and the substitute Tahoma added to
+    // it, while this thread makes and shows the main form.
+    m_fontDatabaseLoader = std::jthread([] {
+        for (const char* path : substituteTahoma) {
+            if (QFile::exists(QString::fromLatin1(path)))
+                QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        }
+        QFontDatabase::families();
+    });
+}
+
+void TApplication::waitForFonts()
+{
+    if (m_fontDatabaseLoader.joinable())
+        m_fontDatabaseLoader.join();
 }
 
 TForm* TApplication::mainForm() const
@@ -148,6 +160,7 @@ QString TApplication::errorBoxText(const QString& message)
 
 void TApplication::showException(const QString& message)
 {
+    waitForFonts();
     TWinControl::cancelMouseCapture();
     TForm* form = mainForm();
     QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,

@@ -23,6 +23,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     void initialize();
+    // Waits until the fonts are ready to use; nothing may draw or measure text before.
+    void waitForFonts();
     void setMainFormOnTaskBar(bool onTaskBar) { m_mainFormOnTaskBar = onTaskBar; }
     bool mainFormOnTaskBar() const { return m_mainFormOnTaskBar; }
 
@@ -70,6 +72,8 @@ private:
     // for otherwise. Made before m_qt, so that it starts first.
     std::jthread m_fontConfigLoader;
     std::unique_ptr<QApplication> m_qt;
+    // Fills Qt's font database once Qt is up.
+    std::jthread m_fontDatabaseLoader;
     std::vector<std::unique_ptr<TForm>> m_forms;
     QString m_title;
     bool m_mainFormOnTaskBar = false;

@@ -50,6 +50,9 @@ int TForm::height() const
 void TForm::show()
 {
     widget()->show();
+    // Its first paint draws text.
+    if (Application)
+        Application->waitForFonts();
 }
 
 void TForm::close()
