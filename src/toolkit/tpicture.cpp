@@ -27,6 +27,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -130,9 +131,15 @@ QImage decodeInBands(const QByteArray& encoded, bool readInPlace, QSize size, QS
             && rowsOfBand.size() == QSize(decoded.width(), rows);
     };
     std::vector<std::future<bool>> others;
-    for (size_t b = 1; b < bands.size(); ++b)
-        others.push_back(std::async(std::launch::async, decodeBand, std::cref(bands[b])));
-    bool decodedAll = decodeBand(bands.front());
+    bool decodedAll = true;
+    for (size_t b = 1; b < bands.size(); ++b) {
+        try {
+            others.push_back(std::async(std::launch::async, decodeBand, std::cref(bands[b])));
+        } catch (const std::system_error&) {
+            decodedAll = decodeBand(bands[b]) && decodedAll; // no thread to spare: here, then
+        }
+    }
+    decodedAll = decodeBand(bands.front()) && decodedAll;
     for (auto& other : others)
         decodedAll = other.get() && decodedAll;
     if (!decodedAll)
