@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QResource>
 #include <QScreen>
+#include <QThread>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -28,7 +29,6 @@
 #include <future>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -99,7 +99,8 @@ int jpegDecodeEighths(QSize size, QSize deviceSize)
 QImage decodeInBands(const QByteArray& encoded, bool readInPlace, QSize size, QSize deviceSize)
 {
     const int eighths = jpegDecodeEighths(size, deviceSize);
-    const int cores = int(std::thread::hardware_concurrency());
+    // The cores this process may run on.
+    const int cores = QThread::idealThreadCount();
     // At full size libjpeg smooths colour across the rows of neighbouring MCUs, so bands would
     // not match at their edges; below it every block decodes on its own.
     if (eighths >= 8 || cores < 2 || size.width() * eighths % 8 != 0)
