@@ -10,9 +10,10 @@ namespace brevanta::artwork {
 
 namespace {
 
+// The reader's and the writer's errors both jump back to one place.
 struct ErrorManager {
     jpeg_error_mgr manager;
-    std::jmp_buf escape;
+    std::jmp_buf* escape;
 };
 
 void escapeOnError(j_common_ptr info)
@@ -20,7 +21,7 @@ void escapeOnError(j_common_ptr info)
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
     std::fprintf(stderr, "libjpeg: %s\n", message);
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
+    std::longjmp(*reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
 }
 
 } // namespace
@@ -29,7 +30,8 @@ QByteArray withRestartAtEveryRow(const QByteArray& jpeg)
 {
     jpeg_decompress_struct source {};
     jpeg_compress_struct target {};
-    ErrorManager sourceErrors {}, targetErrors {};
+    std::jmp_buf escape;
+    ErrorManager sourceErrors { {}, &escape }, targetErrors { {}, &escape };
     unsigned char* output = nullptr;
     unsigned long outputSize = 0;
 
@@ -37,7 +39,7 @@ QByteArray withRestartAtEveryRow(const QByteArray& jpeg)
     sourceErrors.manager.error_exit = escapeOnError;
     target.err = jpeg_std_error(&targetErrors.manager);
     targetErrors.manager.error_exit = escapeOnError;
-    if (setjmp(sourceErrors.escape) || setjmp(targetErrors.escape)) {
+    if (setjmp(escape)) {
         jpeg_destroy_compress(&target);
         jpeg_destroy_decompress(&source);
         std::free(output);
