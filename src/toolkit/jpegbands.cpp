@@ -56,7 +56,7 @@ bool readHeader(const unsigned char* bytes, qsizetype size, Header* header)
     int components = 0;
     bool frameSeen = false;
     while (true) {
-        while (at < size && bytes[at] == markerByte && at + 1 < size && bytes[at + 1] == markerByte)
+        while (at + 1 < size && bytes[at] == markerByte && bytes[at + 1] == markerByte)
             ++at; // fill bytes
         if (at + 4 > size || bytes[at] != markerByte)
             return false;
@@ -210,15 +210,13 @@ qint64 JpegBandReader::readData(char* data, qint64 maxSize)
     if (done < maxSize && at >= headerSize && at < headerSize + dataSize) {
         const qsizetype from = m_band.dataBegin + (at - headerSize);
         const qint64 count = copy(m_jpeg.constData() + from, dataSize - (at - headerSize));
-        // Restart markers count from 0 again in every band.
+        // Restart markers count from 0 again in every band: each marker whose number byte is
+        // in the stretch just copied gets its number in the band.
         const auto& markers = m_band.restartMarkers;
         auto marker = std::lower_bound(markers.begin(), markers.end(), from - 1);
-        for (; marker != markers.end() && *marker + 1 < from + count; ++marker) {
-            const qsizetype numberAt = *marker + 1;
-            if (numberAt >= from)
-                data[done - count + (numberAt - from)]
-                    = char(firstRestart + (marker - markers.begin()) % 8);
-        }
+        for (; marker != markers.end() && *marker + 1 < from + count; ++marker)
+            data[done - count + (*marker + 1 - from)]
+                = char(firstRestart + (marker - markers.begin()) % 8);
         // The decoder may step back a little, so the stretch just read stays.
         constexpr qsizetype stepBack = 64 * 1024;
         if (m_consumed && from - stepBack > m_consumedTo) {

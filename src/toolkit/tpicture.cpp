@@ -84,6 +84,14 @@ private:
     qint64 m_releasedTo = 0;
 };
 
+// Only the reader of the picture class named by the extension may read the picture.
+QImageReader& configured(QImageReader& reader)
+{
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    return reader;
+}
+
 // The scale, in eighths, at which Qt's JPEG reader has libjpeg decode a picture of this size
 // that is to be read at the device size: the smallest that is no smaller than asked.
 int jpegDecodeEighths(QSize size, QSize deviceSize)
@@ -121,7 +129,7 @@ QImage decodeInBands(const QByteArray& encoded, bool readInPlace, QSize size, QS
     auto decodeBand = [&](const JpegBand& band) {
         JpegBandReader device(encoded, band, readInPlace ? releasePages : nullptr);
         QImageReader reader(&device, "jpeg");
-        reader.setAutoTransform(false);
+        configured(reader);
         const int top = band.top * eighths / 8;
         const int rows = band.height * eighths / 8;
         reader.setScaledSize(QSize(decoded.width(), rows));
@@ -341,14 +349,6 @@ void rememberLoaded(
         return file.data.expired() || (file.format == format && file.digest == digest);
     });
     files.push_back({ format, digest, data });
-}
-
-// Only the reader of the picture class named by the extension may read the picture.
-QImageReader& configured(QImageReader& reader)
-{
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
-    return reader;
 }
 
 } // namespace
