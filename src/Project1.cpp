@@ -11,10 +11,14 @@ int main(int argc, char** argv)
     // threads share one heap rather than each keeping one of its own.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 1);
-    // The board photograph is the slowest part of the first frame: it decodes at its drawn
-    // size while Qt starts up.
-    TPicture::decodeAhead(QStringLiteral(":/pictures/board.jpg"), QSize(713, 534));
+    // The pictures of the first frame decode at their drawn sizes on threads of their own, so
+    // that they are ready by the first paint. The board photograph, the slowest of them, starts
+    // before Qt does.
+    TPicture::decodeAhead({ TForm1::boardPicture() });
     TApplication application(argc, argv);
+    // The pawns wait for QApplication: scaling a picture with an alpha channel goes through
+    // QPainter, which reads the application's font.
+    TPicture::decodeAhead(TForm1::pawnPictures());
     Application->initialize();
     Application->setMainFormOnTaskBar(true);
     Application->createForm(Form1);

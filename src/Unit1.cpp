@@ -104,6 +104,23 @@ TForm1::TForm1()
     SpeedButton3->OnClick = slot(this, &TForm1::SpeedButton3Click);
 }
 
+TPicture::AheadPicture TForm1::boardPicture()
+{
+    return { QStringLiteral(":/pictures/board.jpg"), QSize(713, 534) };
+}
+
+std::vector<TPicture::AheadPicture> TForm1::pawnPictures()
+{
+    // 52 x 53 pictures kept in proportion inside 53 x 52 boxes.
+    const QSize drawn(51, 52);
+    return {
+        { QStringLiteral(":/pictures/pawn-light.png"), drawn },
+        { QStringLiteral(":/pictures/pawn-red.png"), drawn },
+        { QStringLiteral(":/pictures/pawn-yellow.png"), drawn },
+        { QStringLiteral(":/pictures/pawn-orange.png"), drawn },
+    };
+}
+
 void TForm1::FormCreate(TObject*)
 {
     Panel1->setVisible(false);

@@ -3,6 +3,9 @@
 
 #include "toolkit/events.h"
 #include "toolkit/tform.h"
+#include "toolkit/tpicture.h"
+
+#include <vector>
 
 class TImage;
 class TPanel;
@@ -12,6 +15,11 @@ class TSpeedButton;
 class TForm1 : public TForm {
 public:
     TForm1();
+
+    // The pictures of the first frame with the sizes they are drawn at, to be decoded while Qt
+    // starts up: the board photograph, and the pawns.
+    static TPicture::AheadPicture boardPicture();
+    static std::vector<TPicture::AheadPicture> pawnPictures();
 
     TImage* img2; // the hidden template that every new wall copies its picture from
     TImage* Image1; // the board

@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "toolkit/exceptions.h"
 #include "toolkit/tpicture.h"
 
 #include <QBuffer>
@@ -15,6 +16,7 @@ private slots:
     void initTestCase();
     void drawsAsAPlainDecode_data();
     void drawsAsAPlainDecode();
+    void aListDecodesAheadPastAMissingPicture();
 
 private:
     QImage plainDecode(QSize size) const;
@@ -63,7 +65,7 @@ void BuiltInPicturesTest::drawsAsAPlainDecode()
     QFETCH(QList<QSize>, drawnAt);
 
     if (decodedAhead.isValid())
-        TPicture::decodeAhead(board, decodedAhead);
+        TPicture::decodeAhead({ { board, decodedAhead } });
     TPicture picture;
     picture.loadFromResource(board);
     QCOMPARE(picture.size(), QSize(3648, 2736));
@@ -73,6 +75,33 @@ void BuiltInPicturesTest::drawsAsAPlainDecode()
         QVERIFY2(drawn == plainDecode(size).convertToFormat(QImage::Format_RGB32),
             qPrintable(QStringLiteral("at %1 x %2").arg(size.width()).arg(size.height())));
     }
+}
+
+void BuiltInPicturesTest::aListDecodesAheadPastAMissingPicture()
+{
+    const QString pawn = QStringLiteral(":/pictures/pawn-red.png");
+    const QString missing = QStringLiteral(":/pictures/no-such-picture.png");
+    const QSize pawnSize(51, 52);
+    TPicture::decodeAhead(
+        { { missing, pawnSize }, { pawn, pawnSize }, { board, QSize(356, 267) } });
+
+    TPicture fromAhead;
+    fromAhead.loadFromResource(pawn);
+    QResource resource(pawn);
+    QBuffer buffer;
+    buffer.setData(resource.uncompressedData());
+    QImageReader reader(&buffer, "png");
+    reader.setScaledSize(pawnSize);
+    QCOMPARE(fromAhead.rendered(pawnSize).toImage(), QPixmap::fromImage(reader.read()).toImage());
+
+    TPicture photograph;
+    photograph.loadFromResource(board);
+    QCOMPARE(photograph.rendered(QSize(356, 267)).toImage().convertToFormat(QImage::Format_RGB32),
+        plainDecode(QSize(356, 267)).convertToFormat(QImage::Format_RGB32));
+
+    // The missing picture is reported when it is loaded, as it would be without the list.
+    TPicture none;
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, none.loadFromResource(missing));
 }
 
 BREVANTA_TEST_MAIN(BuiltInPicturesTest)

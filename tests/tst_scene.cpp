@@ -27,6 +27,7 @@ private slots:
     void windowIsFixedWithoutMaximise();
     void boardPhotographFillsTheClientArea();
     void boardShowsThroughAPawnsTransparentCorner();
+    void picturesDecodedAheadAreTheSizesDrawn();
     void captionsAreWhiteTahoma();
     void picturesAreDrawnAtTheScreensDensity();
     void flatButtonClicksOnlyOnALeftReleaseOverIt_data();
@@ -188,6 +189,22 @@ void SceneTest::boardShowsThroughAPawnsTransparentCorner()
     QVERIFY(withPawn.pixelColor(615 + 25, 152 + 26) != withoutPawn.pixelColor(615 + 25, 152 + 26));
     // Drawn 51 x 52 at the box's top-left: its last column shows the board.
     QCOMPARE(withPawn.pixelColor(615 + 52, 170), withoutPawn.pixelColor(615 + 52, 170));
+}
+
+void SceneTest::picturesDecodedAheadAreTheSizesDrawn()
+{
+    // A decode begun ahead at any other size would be thrown away at the first paint.
+    QCOMPARE(m_form->Image1->pictureBounds().size(), TForm1::boardPicture().drawnSize);
+    const std::vector<TPicture::AheadPicture> pawns = TForm1::pawnPictures();
+    const TImage* shown[] = { m_form->Image2, m_form->Image3, m_form->Image4, m_form->Image5 };
+    QCOMPARE(pawns.size(), std::size(shown));
+    for (size_t i = 0; i < pawns.size(); ++i) {
+        QCOMPARE(shown[i]->pictureBounds().size(), pawns[i].drawnSize);
+        TPicture picture;
+        picture.loadFromResource(pawns[i].resourcePath);
+        QVERIFY(picture.rendered(pawns[i].drawnSize).toImage()
+            == shown[i]->picture().rendered(pawns[i].drawnSize).toImage());
+    }
 }
 
 void SceneTest::captionsAreWhiteTahoma()

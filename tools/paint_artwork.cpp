@@ -36,7 +36,7 @@ bool save(const QImage& image, const QString& path)
     encoded.open(QIODevice::WriteOnly);
     QImageWriter writer(&encoded, jpeg ? "jpeg" : "png");
     if (jpeg) {
-        writer.setQuality(90);
+        writer.setQuality(75);
         writer.setProgressiveScanWrite(false);
         writer.setOptimizedWrite(true);
     } else {

@@ -495,22 +495,53 @@ qreal likelyDevicePixelRatio()
 
 } // namespace
 
-void TPicture::decodeAhead(const QString& resourcePath, QSize drawnSize)
+void TPicture::decodeAhead(const std::vector<AheadPicture>& pictures)
 {
-    // The header is read here, not on the decoding thread: the first reader makes this the
-    // thread Qt takes for its main thread, and it looks Qt's image format plugins up, which
-    // must not happen while QApplication is being made.
-    const BuiltInPicture picture = builtInPicture(resourcePath);
-    if (!picture.size.isValid())
-        return; // loadFromResource reports it
-    // Rounded as TImage rounds the size it draws at.
+    struct Job {
+        BuiltInPicture picture;
+        QSize deviceSize;
+        std::promise<QImage> decoded;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
     const qreal ratio = likelyDevicePixelRatio();
-    const QSize deviceSize(
-        int(std::lround(drawnSize.width() * ratio)), int(std::lround(drawnSize.height() * ratio)));
-    aheadDecodes().insert(resourcePath, { deviceSize, std::async(std::launch::async, [=] {
-                                             return decodeAt(picture.encoded, picture.inPlace,
-                                                 picture.format, picture.size, deviceSize);
-                                         }).share() });
+    for (const AheadPicture& ahead : pictures) {
+        // The header is read here, not on the decoding thread: the first reader makes this the
+        // thread Qt takes for its main thread, and it looks Qt's image format plugins up, which
+        // must not happen while QApplication is being made.
+        BuiltInPicture picture;
+        try {
+            picture = builtInPicture(ahead.resourcePath);
+        } catch (const Exception&) {
+            continue; // loadFromResource reports it
+        }
+        if (!picture.size.isValid())
+            continue;
+        // Rounded as TImage rounds the size it draws at.
+        const QSize deviceSize(int(std::lround(ahead.drawnSize.width() * ratio)),
+            int(std::lround(ahead.drawnSize.height() * ratio)));
+        Job& job = jobs->emplace_back(Job { std::move(picture), deviceSize, {} });
+        aheadDecodes().insert(ahead.resourcePath, { deviceSize, job.decoded.get_future().share() });
+    }
+    if (jobs->empty())
+        return;
+    try {
+        // Kept until the program ends, which waits for the thread rather than leave it running.
+        static std::vector<std::future<void>> threads;
+        threads.push_back(std::async(std::launch::async, [jobs] {
+            for (Job& job : *jobs) {
+                try {
+                    job.decoded.set_value(decodeAt(job.picture.encoded, job.picture.inPlace,
+                        job.picture.format, job.picture.size, job.deviceSize));
+                } catch (...) {
+                    job.decoded.set_exception(std::current_exception());
+                }
+            }
+        }));
+    } catch (const std::system_error&) {
+        // No thread to spare: each picture is decoded when it is first drawn.
+        for (const AheadPicture& ahead : pictures)
+            aheadDecodes().remove(ahead.resourcePath);
+    }
 }
 
 void TPicture::loadFromResource(const QString& resourcePath)

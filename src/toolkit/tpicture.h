@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPixmap;
 class PictureData;
@@ -26,10 +27,18 @@ public:
     void loadFromFile(const QString& fileName);
     // A picture built into the program (a Qt resource path). Decoded when first drawn.
     void loadFromResource(const QString& resourcePath);
-    // Starts decoding a built-in picture on a thread of its own at the size it is going to be
-    // drawn (in logical pixels, at the screen's likely density), so that it is ready by its
-    // first paint: the next loadFromResource of it takes the decode over.
-    static void decodeAhead(const QString& resourcePath, QSize drawnSize);
+    // A built-in picture (a Qt resource path) and the size it is going to be drawn at, in
+    // logical pixels.
+    struct AheadPicture {
+        QString resourcePath;
+        QSize drawnSize;
+    };
+    // Starts decoding built-in pictures, one after another on a thread of their own, at the
+    // size each is going to be drawn at the screen's likely density, so that they are ready by
+    // their first paint: the next loadFromResource of each takes its decode over. Before
+    // QApplication exists only opaque pictures may be given: scaling one with an alpha channel
+    // goes through QPainter, which reads the application's font.
+    static void decodeAhead(const std::vector<AheadPicture>& pictures);
     void assign(const TPicture& other);
 
     bool isEmpty() const;
