@@ -503,6 +503,7 @@ void TPicture::decodeAhead(const std::vector<AheadPicture>& pictures)
         std::promise<QImage> decoded;
     };
     auto jobs = std::make_shared<std::vector<Job>>();
+    std::vector<std::pair<QString, AheadDecode>> begun;
     const qreal ratio = likelyDevicePixelRatio();
     for (const AheadPicture& ahead : pictures) {
         // The header is read here, not on the decoding thread: the first reader makes this the
@@ -520,7 +521,8 @@ void TPicture::decodeAhead(const std::vector<AheadPicture>& pictures)
         const QSize deviceSize(int(std::lround(ahead.drawnSize.width() * ratio)),
             int(std::lround(ahead.drawnSize.height() * ratio)));
         Job& job = jobs->emplace_back(Job { std::move(picture), deviceSize, {} });
-        aheadDecodes().insert(ahead.resourcePath, { deviceSize, job.decoded.get_future().share() });
+        begun.emplace_back(
+            ahead.resourcePath, AheadDecode { deviceSize, job.decoded.get_future().share() });
     }
     if (jobs->empty())
         return;
@@ -538,10 +540,10 @@ void TPicture::decodeAhead(const std::vector<AheadPicture>& pictures)
             }
         }));
     } catch (const std::system_error&) {
-        // No thread to spare: each picture is decoded when it is first drawn.
-        for (const AheadPicture& ahead : pictures)
-            aheadDecodes().remove(ahead.resourcePath);
+        return; // no thread to spare: each picture is decoded when it is first drawn
     }
+    for (auto& [resourcePath, decode] : begun)
+        aheadDecodes().insert(resourcePath, std::move(decode));
 }
 
 void TPicture::loadFromResource(const QString& resourcePath)
