@@ -1,5 +1,7 @@
 #include "jpegbands.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,11 +33,6 @@ bool isOtherFrame(unsigned char marker)
     return marker >= 0xC2 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-int readUint16(const unsigned char* at)
-{
-    return (at[0] << 8) | at[1];
-}
-
 struct Header {
     qsizetype end = 0; // just past the start-of-scan segment
     qsizetype frameHeightAt = 0; // where the frame's height is written
@@ -64,7 +61,7 @@ bool readHeader(const unsigned char* bytes, qsizetype size, Header* header)
         if (marker == startOfImage || marker == endOfImage || isRestart(marker) || marker == 0x01
             || marker == 0x00)
             return false;
-        const int length = readUint16(bytes + at + 2);
+        const int length = qFromBigEndian<quint16>(bytes + at + 2);
         if (length < 2 || at + 2 + length > size)
             return false;
         const unsigned char* segment = bytes + at + 4;
@@ -75,8 +72,8 @@ bool readHeader(const unsigned char* bytes, qsizetype size, Header* header)
                 return false;
             frameSeen = true;
             header->frameHeightAt = at + 5;
-            header->height = readUint16(segment + 1);
-            header->width = readUint16(segment + 3);
+            header->height = qFromBigEndian<quint16>(segment + 1);
+            header->width = qFromBigEndian<quint16>(segment + 3);
             components = segment[5];
             if (components < 1 || components > 4 || length != 8 + 3 * components
                 || header->height == 0 || header->width == 0)
@@ -95,7 +92,7 @@ bool readHeader(const unsigned char* bytes, qsizetype size, Header* header)
         } else if (marker == defineRestartInterval) {
             if (length != 4)
                 return false;
-            header->restartInterval = readUint16(segment);
+            header->restartInterval = qFromBigEndian<quint16>(segment);
         } else if (marker == startOfScan) {
             // One scan holding every component, so that each MCU holds all of them.
             if (!frameSeen || length < 3 || segment[0] != components)
