@@ -56,8 +56,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BREVANTA_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps (from dpkg-dev) works out the Qt 6 and C++ runtime packages from the program.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Tahoma-compatible face the captions are drawn in, and a fallback for everything else.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-core")
+# The Tahoma-compatible face the captions are drawn in, a fallback for everything else, and
+# Qt's Wayland platform, without which the program runs through XWayland on a Wayland desktop.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-core, qt6-wayland")
 # `package_source` packs the sources without the version control data or build trees.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/")

@@ -1,10 +1,8 @@
 #ifndef BREVANTA_TOOLKIT_CONTROLHOST_H
 #define BREVANTA_TOOLKIT_CONTROLHOST_H
 
-#include <QMetaObject>
 #include <QWidget>
 
-class QScreen;
 class TWinControl;
 
 // The Qt window behind a windowed control: it hands painting and the mouse to the control.
@@ -24,18 +22,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    // A window's pictures are rendered for its screen's density, so when that changes (its
-    // screen's scale, or another screen) everything is drawn again.
-    void watchScreen(QScreen* screen);
-    void repaintIfDensityChanged();
-
     TWinControl* m_control;
-    qreal m_paintedRatio = 0;
-    QMetaObject::Connection m_screenChanged;
-    QList<QMetaObject::Connection> m_screenWatch;
 };
 
 #endif // BREVANTA_TOOLKIT_CONTROLHOST_H

@@ -1,5 +1,7 @@
 #include "scene.h"
 
+#include "imagemeasures.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -47,26 +49,35 @@ QRect fitProportionally(QSize picture, QRect box)
     return QRect(box.topLeft(), size);
 }
 
-SceneModel::SceneModel(const QImage& firstShot)
+SceneModel::SceneModel(const QImage& firstShot, qreal scale)
+    : m_scale(scale)
 {
     const QString board = assetPath(QStringLiteral("board.jpg"));
-    const QRect drawn = fitProportionally(pictureSize(board), Layout::boardBox);
-    m_background = QImage(Layout::client, QImage::Format_RGB32);
+    const QRect drawn = scaledRect(fitProportionally(pictureSize(board), Layout::boardBox), scale);
+    m_background
+        = QImage(scaledRect(QRect(QPoint(), Layout::client), scale).size(), QImage::Format_RGB32);
     QPainter painter(&m_background);
     painter.drawImage(drawn.topLeft(), decodedAt(board, drawn.size()));
     if (!firstShot.isNull()) {
-        for (QRect button : { Layout::addWallButton, Layout::rulesButton })
+        for (QRect button : { Layout::addWallButton, Layout::rulesButton }) {
+            button = scaledRect(button, scale);
             painter.drawImage(button.topLeft(), firstShot.copy(button));
+        }
     }
 }
 
-SceneModel SceneModel::opening(const QImage& firstShot)
+QImage SceneModel::picture(const QString& path, QSize logicalSize) const
 {
-    SceneModel scene(firstShot);
+    return decodedAt(path, scaledRect(QRect(QPoint(), logicalSize), m_scale).size());
+}
+
+SceneModel SceneModel::opening(const QImage& firstShot, qreal scale)
+{
+    SceneModel scene(firstShot, scale);
     for (const Layout::Pawn& pawn : Layout::pawns) {
         const QString path = assetPath(QString::fromLatin1(pawn.picture));
         const QRect drawn = fitProportionally(pictureSize(path), pawn.box);
-        scene.add(decodedAt(path, drawn.size()), drawn.topLeft());
+        scene.add(scene.picture(path, drawn.size()), drawn.topLeft());
     }
     return scene;
 }
@@ -89,7 +100,7 @@ void SceneModel::replace(int piece, const QImage& picture, QPoint at)
 
 QRect SceneModel::bounds(int piece) const
 {
-    return QRect(m_pieces[piece].at, m_pieces[piece].picture.size());
+    return QRect(m_pieces[piece].at, (QSizeF(m_pieces[piece].picture.size()) / m_scale).toSize());
 }
 
 QImage SceneModel::render() const
@@ -97,24 +108,25 @@ QImage SceneModel::render() const
     QImage image = m_background;
     QPainter painter(&image);
     for (const Piece& piece : m_pieces)
-        painter.drawImage(piece.at, piece.picture);
+        painter.drawImage(scaledRect(QRect(piece.at, QSize()), m_scale).topLeft(), piece.picture);
     return image;
 }
 
 QImage SceneModel::blendedEdges() const
 {
-    QImage mask(Layout::client, QImage::Format_Grayscale8);
+    QImage mask(m_background.size(), QImage::Format_Grayscale8);
     mask.fill(0);
     for (const Piece& piece : m_pieces) {
         const QImage& picture = piece.picture;
+        const QPoint at = scaledRect(QRect(piece.at, QSize()), m_scale).topLeft();
         for (int y = 0; y < picture.height(); ++y) {
-            const int row = piece.at.y() + y;
+            const int row = at.y() + y;
             if (row < 0 || row >= mask.height())
                 continue;
             const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
             uchar* out = mask.scanLine(row);
             for (int x = 0; x < picture.width(); ++x) {
-                const int column = piece.at.x() + x;
+                const int column = at.x() + x;
                 const int alpha = qAlpha(pixels[x]);
                 if (column >= 0 && column < mask.width() && alpha > 0 && alpha < 255)
                     out[column] = 255;
@@ -124,16 +136,19 @@ QImage SceneModel::blendedEdges() const
     return mask;
 }
 
-QImage rulesOverlay()
+QImage rulesOverlay(qreal scale)
 {
-    QImage image(Layout::client, QImage::Format_RGB32);
+    QImage image(scaledRect(QRect(QPoint(), Layout::client), scale).size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     const QString rules = assetPath(QStringLiteral("rules.png"));
     const QSize size = pictureSize(rules);
     const QRect box = Layout::rulesPictureBox;
-    const QPoint at = box.topLeft()
-        + QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2);
+    const QRect at = scaledRect(
+        QRect(box.topLeft()
+                + QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2),
+            size),
+        scale);
     QPainter painter(&image);
-    painter.drawImage(at, decodedAt(rules, size));
+    painter.drawImage(at.topLeft(), decodedAt(rules, at.size()));
     return image;
 }

@@ -45,10 +45,14 @@ class SceneModel {
 public:
     SceneModel() = default;
     // The buttons' captions are text, not pictures: they are taken from the first screenshot
-    // (none from a null one).
-    explicit SceneModel(const QImage& firstShot);
+    // (none from a null one). At a scale, the scene is drawn in device pixels, its pictures
+    // decoded at that density; places stay logical.
+    explicit SceneModel(const QImage& firstShot, qreal scale = 1);
 
-    // A piece on top of all others; returns its number.
+    // A picture file decoded at a logical size, at the scene's density.
+    QImage picture(const QString& path, QSize logicalSize) const;
+
+    // A piece on top of all others, its picture at the scene's density; returns its number.
     int add(const QImage& picture, QPoint at);
     void moveTo(int piece, QPoint at);
     void replace(int piece, const QImage& picture, QPoint at);
@@ -61,7 +65,7 @@ public:
     QImage blendedEdges() const;
 
     // The pawns as the window opens: pieces 0 to 3.
-    static SceneModel opening(const QImage& firstShot);
+    static SceneModel opening(const QImage& firstShot, qreal scale = 1);
 
 private:
     struct Piece {
@@ -70,9 +74,10 @@ private:
     };
     QImage m_background;
     QList<Piece> m_pieces;
+    qreal m_scale = 1;
 };
 
 // The rules overlay: white, with the rules picture centred; its "X" button is left out.
-QImage rulesOverlay();
+QImage rulesOverlay(qreal scale = 1);
 
 #endif // BREVANTA_TESTS_REALWINDOW_SCENE_H

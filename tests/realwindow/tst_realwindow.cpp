@@ -1,11 +1,10 @@
 #include "brevantaprocess.h"
 #include "imagemeasures.h"
 #include "scene.h"
+#include "testpictures.h"
 #include "xsession.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QPainter>
 #include <QtTest>
 
 #include <memory>
@@ -19,36 +18,6 @@ constexpr QSize screenSize { 1600, 1200 };
 constexpr QPoint addWall { 241, 484 }; // the middle of "Добавить перегородку"
 constexpr QPoint showRules { 486, 484 }; // the middle of "Правила"
 constexpr QPoint closeRules { 700, 11 }; // the middle of "X"
-
-QByteArray png(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-// Wall pictures unlike the shipped ones, so that a screenshot tells which file was read.
-QByteArray stripedWall(Qt::Orientation orientation)
-{
-    QImage image(337, 42, QImage::Format_ARGB32);
-    image.fill(QColor(20, 60, 200));
-    QPainter painter(&image);
-    for (int x = 0; x < image.width(); x += 24)
-        painter.fillRect(x, 0, 12, image.height(), QColor(240, 240, 40));
-    painter.end();
-    if (orientation == Qt::Vertical)
-        image = image.transformed(QTransform().rotate(90));
-    return png(image);
-}
-
-QByteArray truncatedPicture()
-{
-    QFile file(shippedWallPicture(QStringLiteral("02.png")));
-    file.open(QIODevice::ReadOnly);
-    return file.read(300);
-}
 
 // Where a new wall goes: half the outer size of the framed window.
 QPoint newWallPlace(QMargins frame)
@@ -104,9 +73,6 @@ private:
     // it differs and the pictures are kept for a look.
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
-    void keep(const QString& what, const QImage& image) const;
-    void keepText(const QString& what, const QString& text) const;
-    QString keptPath(const QString& what, const QString& suffix) const;
     // The board with a new wall, and the rules, at a scale factor.
     struct DenseScene {
         QImage board;
@@ -179,33 +145,9 @@ bool RealWindowTest::shows(const QImage& expected, const QImage& ignored)
         keep(QStringLiteral("expected"), expected);
         keepText(QStringLiteral("output"), m_program->output());
         m_why = QStringLiteral("the window does not show what it should: %1 (pictures kept in %2)")
-                    .arg(last.describe(),
-                        QDir::current().filePath(QStringLiteral("realwindow-failures")));
+                    .arg(last.describe(), keptFolder());
     }
     return alike;
-}
-
-QString RealWindowTest::keptPath(const QString& what, const QString& suffix) const
-{
-    QDir here = QDir::current();
-    here.mkpath(QStringLiteral("realwindow-failures"));
-    QString name = QString::fromLatin1(QTest::currentTestFunction());
-    if (QTest::currentDataTag())
-        name += QLatin1Char('-') + QString::fromLatin1(QTest::currentDataTag());
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]+")), QStringLiteral("_"));
-    return here.filePath(QStringLiteral("realwindow-failures/%1-%2.%3").arg(name, what, suffix));
-}
-
-void RealWindowTest::keep(const QString& what, const QImage& image) const
-{
-    image.save(keptPath(what, QStringLiteral("png")));
-}
-
-void RealWindowTest::keepText(const QString& what, const QString& text) const
-{
-    QFile file(keptPath(what, QStringLiteral("txt")));
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text.toUtf8());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #ifndef BREVANTA_TESTS_REALWINDOW_XSESSION_H
 #define BREVANTA_TESTS_REALWINDOW_XSESSION_H
 
+#include "polling.h"
+
 #include <QImage>
 #include <QMap>
 #include <QMargins>
@@ -12,7 +14,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 
 using XWindow = quint32;
@@ -71,8 +72,5 @@ private:
 
 // Numbers in xprop's text ("1, 1, 20, 1" or "window id # 0x600006, 0x600010").
 QList<quint32> numbersIn(const QString& text);
-
-// Polls until the condition holds or the time is up; true when it held.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 #endif // BREVANTA_TESTS_REALWINDOW_XSESSION_H

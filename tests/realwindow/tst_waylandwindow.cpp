@@ -1,0 +1,460 @@
+#include "imagemeasures.h"
+#include "scene.h"
+#include "testpictures.h"
+#include "waylandprogram.h"
+#include "waylandsession.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <memory>
+
+using Files = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(Files)
+
+namespace {
+
+constexpr QPoint addWall { 241, 484 }; // the middle of "Добавить перегородку"
+constexpr QPoint showRules { 486, 484 }; // the middle of "Правила"
+constexpr QPoint closeRules { 700, 11 }; // the middle of "X"
+// sway draws the frame: the program sees none, so a new wall lands in the client area's middle.
+constexpr QPoint newWallPlace { 356, 265 };
+
+QString folderOrShipped(const QString& folder, const Files& files, const QString& name)
+{
+    return files.contains(name) ? QDir(folder).filePath(name) : shippedWallPicture(name);
+}
+
+} // namespace
+
+// The built program on Qt's Wayland platform under sway, at the output scale that
+// BREVANTA_WAYLAND_SCALE gives (1 unless set): real pointer and key events reach it through
+// the compositor, and every result is read off screenshots and off sway's window tree.
+class WaylandWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void windowFloatsAtItsFixedSize();
+    void compositorCannotResizeIt_data();
+    void compositorCannotResizeIt();
+    void newWallLandsInTheMiddle();
+    void closingTheWindowEndsTheProgram();
+
+    void pawnFollowsTheMouse_data();
+    void pawnFollowsTheMouse();
+    void pawnDraggedOffTheWindow_data();
+    void pawnDraggedOffTheWindow();
+    void fiveWallsStackAndEachDragTakesTheTopOne();
+
+    void doubleClickTurnsAWall_data();
+    void doubleClickTurnsAWall();
+    void badWallPictureShowsAnErrorBox_data();
+    void badWallPictureShowsAnErrorBox();
+    void rulesCoverTheWindowUntilXClosesThem();
+
+    void picturesAreDrawnAgainWhenTheScaleChanges();
+
+private:
+    qreal scale() const { return m_wayland->scale(); }
+    bool launch(SceneModel* opening, const Files& files = {});
+    bool shows(const QImage& expected, const QImage& ignored = QImage());
+    bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
+    QImage rulesIgnoringX() const
+    {
+        return ignoring(
+            rulesOverlay(scale()).size(), { scaledRect(Layout::closeRulesButton, scale()) });
+    }
+
+    qreal m_sessionScale = 1;
+    std::unique_ptr<WaylandSession> m_wayland;
+    std::unique_ptr<WaylandProgram> m_program;
+    QImage m_lastShot;
+    QString m_why;
+};
+
+#define SHOWS(...) QVERIFY2(shows(__VA_ARGS__), qPrintable(m_why))
+#define SENT(...) QVERIFY2(__VA_ARGS__, qPrintable(m_wayland->lastFailure()))
+
+void WaylandWindowTest::initTestCase()
+{
+    if (qEnvironmentVariableIsSet("BREVANTA_WAYLAND_SCALE"))
+        m_sessionScale = qEnvironmentVariable("BREVANTA_WAYLAND_SCALE").toDouble();
+    m_wayland = std::make_unique<WaylandSession>();
+    QString error;
+    QVERIFY2(m_wayland->start(m_sessionScale, &error), qPrintable(error));
+}
+
+void WaylandWindowTest::cleanup()
+{
+    m_program.reset();
+    if (scale() != m_sessionScale)
+        QVERIFY(m_wayland->setScale(m_sessionScale));
+    // The next test starts on an empty desktop.
+    QVERIFY(waitUntil([this] { return m_wayland->views().isEmpty(); }));
+}
+
+bool WaylandWindowTest::launch(SceneModel* opening, const Files& files)
+{
+    m_program = std::make_unique<WaylandProgram>(*m_wayland);
+    if (!m_program->start(files, &m_why))
+        return false;
+    m_program->park();
+    // Drawn once the board and the pawns show and the buttons have their captions.
+    const QRect button = scaledRect(Layout::addWallButton, scale());
+    const QImage uncaptioned = SceneModel(QImage(), scale()).render().copy(button);
+    QImage first;
+    const bool drawn = waitUntil([&] {
+        first = m_program->shot();
+        const SceneModel expected = SceneModel::opening(first, scale());
+        return mismatch(first, expected.render(), 3, expected.blendedEdges()).pixels == 0
+            && mismatch(first.copy(button), uncaptioned).pixels > 0;
+    });
+    if (!drawn) {
+        keep(QStringLiteral("opening"), first);
+        keepText(QStringLiteral("output"), m_program->output());
+        m_why = QStringLiteral("the window never showed its opening scene (kept in %1)")
+                    .arg(keptFolder());
+        return false;
+    }
+    *opening = SceneModel::opening(first, scale());
+    return true;
+}
+
+bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
+{
+    m_program->park();
+    Mismatch last;
+    const bool alike = waitUntil([&] {
+        m_lastShot = m_program->shot();
+        last = mismatch(m_lastShot, expected, 3, ignored);
+        return last.pixels == 0;
+    });
+    if (!alike) {
+        keep(QStringLiteral("shown"), m_lastShot);
+        keep(QStringLiteral("expected"), expected);
+        keepText(QStringLiteral("output"), m_program->output());
+        m_why = QStringLiteral("the window does not show what it should: %1 (pictures kept in %2)")
+                    .arg(last.describe(), keptFolder());
+    }
+    return alike;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the compositor sees
+
+void WaylandWindowTest::windowFloatsAtItsFixedSize()
+{
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    const SwayView main = m_program->main();
+    QCOMPARE(main.name, QStringLiteral("Brevanta"));
+    // The desktop entry's name, which Qt gives as the app id.
+    QCOMPARE(main.appId, QStringLiteral("org.brevanta.Brevanta"));
+    QVERIFY(main.floating);
+    QVERIFY(main.focused);
+    QCOMPARE(main.client.size(), Layout::client);
+    QCOMPARE(m_program->shot().size(), scaledRect(QRect(QPoint(), Layout::client), scale()).size());
+}
+
+void WaylandWindowTest::compositorCannotResizeIt_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("resize set") << QStringLiteral("resize set 900 700");
+    QTest::newRow("resize grow") << QStringLiteral("resize grow width 100 px");
+    QTest::newRow("tiled") << QStringLiteral("floating disable");
+}
+
+void WaylandWindowTest::compositorCannotResizeIt()
+{
+    QFETCH(QString, command);
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    const qint64 id = m_program->main().id;
+    SENT(m_wayland->sway(QStringLiteral("[con_id=%1] %2").arg(id).arg(command)));
+    // The window keeps its size and shows the same scene, wherever the compositor puts it.
+    // The window's own surface keeps its size, whatever area sway gives it.
+    QCOMPARE(m_program->main().client.size(), Layout::client);
+    // Floating again, it shows the same scene.
+    if (command.startsWith(QStringLiteral("floating"))) {
+        SENT(m_wayland->sway(QStringLiteral("[con_id=%1] floating enable").arg(id)));
+        SHOWS(opening);
+    }
+}
+
+void WaylandWindowTest::newWallLandsInTheMiddle()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+}
+
+void WaylandWindowTest::closingTheWindowEndsTheProgram()
+{
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    // What the compositor's close button or key sends: xdg_toplevel.close.
+    SENT(m_wayland->sway(QStringLiteral("[con_id=%1] kill").arg(m_program->main().id)));
+    int exitCode = -1;
+    QVERIFY2(m_program->waitForExit(10000, &exitCode), "the program is still running");
+    QCOMPARE(exitCode, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dragging the pieces
+
+void WaylandWindowTest::pawnFollowsTheMouse_data()
+{
+    QTest::addColumn<int>("pawn");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QPoint>("grab");
+    QTest::addColumn<QPoint>("to");
+
+    QTest::newRow("Image2, left button") << 0 << 1 << QPoint(25, 25) << QPoint(120, 80);
+    QTest::newRow("Image3, left button") << 1 << 1 << QPoint(10, 40) << QPoint(300, 200);
+    QTest::newRow("Image5, left button") << 3 << 1 << QPoint(26, 30) << QPoint(40, 470);
+    QTest::newRow("Image3, right button") << 1 << 3 << QPoint(20, 20) << QPoint(250, 330);
+    QTest::newRow("Image4, middle button") << 2 << 2 << QPoint(30, 30) << QPoint(420, 60);
+}
+
+void WaylandWindowTest::pawnFollowsTheMouse()
+{
+    QFETCH(int, pawn);
+    QFETCH(int, button);
+    QFETCH(QPoint, grab);
+    QFETCH(QPoint, to);
+
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    const QPoint from = Layout::pawns[pawn].box.topLeft() + grab;
+    SENT(m_program->drag(from, { (from + to) / 2, to }, button));
+    scene.moveTo(pawn, scene.position(pawn) + to - from);
+    SHOWS(scene);
+}
+
+void WaylandWindowTest::pawnDraggedOffTheWindow_data()
+{
+    QTest::addColumn<QList<QPoint>>("path"); // of the pointer, pressed at (635, 228)
+    QTest::addColumn<QPoint>("boxLandsAt");
+
+    // The pointer leaves the window while the button is held: the window keeps the pointer.
+    QTest::newRow("out past the right edge and back in")
+        << QList<QPoint> { { 760, 228 }, { 760, 560 }, { 300, 400 } } << QPoint(280, 375);
+    QTest::newRow("out over the title bar and back in")
+        << QList<QPoint> { { 300, -12 }, { 200, 100 } } << QPoint(180, 75);
+    // A pawn let go with no part in the window goes to the nearest place wholly inside.
+    QTest::newRow("let go past the right edge")
+        << QList<QPoint> { { 760, 228 } } << QPoint(659, 203);
+    QTest::newRow("let go below the bottom edge")
+        << QList<QPoint> { { 300, 560 } } << QPoint(280, 478);
+    // Partly inside, it stays where it was let go.
+    QTest::newRow("let go half outside the right edge")
+        << QList<QPoint> { { 700, 228 } } << QPoint(680, 203);
+}
+
+void WaylandWindowTest::pawnDraggedOffTheWindow()
+{
+    QFETCH(QList<QPoint>, path);
+    QFETCH(QPoint, boxLandsAt);
+
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    constexpr int red = 1;
+    const QPoint from = Layout::pawns[red].box.topLeft() + QPoint(20, 25);
+    SENT(m_program->drag(from, QList<QPointF>(path.begin(), path.end())));
+    scene.moveTo(red, boxLandsAt);
+    SHOWS(scene);
+}
+
+void WaylandWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    const QImage wall = scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall);
+    QStringList clicks = WaylandSession::pointerTo(m_program->onScreen(addWall));
+    for (int i = 0; i < 5; ++i)
+        clicks << QStringLiteral("click") << QStringLiteral("1") << QStringLiteral("wait")
+               << QStringLiteral("120");
+    SENT(m_wayland->pointer(clicks));
+    QList<int> walls;
+    for (int i = 0; i < 5; ++i)
+        walls << scene.add(wall, newWallPlace);
+    SHOWS(scene);
+
+    const QPoint grab = newWallPlace + QPoint(40, 5);
+    for (int i = 0; i < 5; ++i) {
+        const QPoint to(150, 60 + 40 * i);
+        SENT(m_program->drag(grab, { to }));
+        scene.moveTo(walls[4 - i], newWallPlace + to - grab);
+        SHOWS(scene);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Turning walls
+
+void WaylandWindowTest::doubleClickTurnsAWall_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::newRow("pictures in the current directory")
+        << Files { { QStringLiteral("01.png"), stripedWall(Qt::Horizontal) },
+               { QStringLiteral("02.png"), stripedWall(Qt::Vertical) } };
+    QTest::newRow("pictures shipped beside the program") << Files {};
+}
+
+void WaylandWindowTest::doubleClickTurnsAWall()
+{
+    QFETCH(Files, files);
+    SceneModel scene;
+    QVERIFY2(launch(&scene, files), qPrintable(m_why));
+    const QString folder = m_program->folder();
+    SENT(m_program->click(addWall));
+    const int wall = scene.add(
+        scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+
+    SENT(m_program->doubleClick(newWallPlace + QPoint(40, 5)));
+    scene.replace(wall,
+        scene.picture(folderOrShipped(folder, files, QStringLiteral("02.png")), { 10, 80 }),
+        newWallPlace + QPoint(40, -40));
+    SHOWS(scene);
+
+    SENT(m_program->doubleClick(newWallPlace + QPoint(45, 0)));
+    scene.replace(wall,
+        scene.picture(folderOrShipped(folder, files, QStringLiteral("01.png")), Layout::wall),
+        newWallPlace);
+    SHOWS(scene);
+}
+
+void WaylandWindowTest::badWallPictureShowsAnErrorBox_data()
+{
+    QTest::addColumn<QString>("dismiss");
+    QTest::newRow("Return dismisses") << QStringLiteral("Return");
+    QTest::newRow("OK dismisses") << QStringLiteral("OK");
+}
+
+void WaylandWindowTest::badWallPictureShowsAnErrorBox()
+{
+    QFETCH(QString, dismiss);
+    SceneModel scene;
+    QVERIFY2(
+        launch(&scene, { { QStringLiteral("02.png"), truncatedPicture() } }), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    const int wall = scene.add(
+        scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+
+    SENT(m_program->doubleClick(newWallPlace + QPoint(40, 5)));
+    // A window of its own, over the main one: floating above it, with the focus.
+    auto boxOnTop = [&](SwayView* box) {
+        const QList<SwayView> others = m_program->others();
+        const SwayView main = m_program->main();
+        if (others.size() != 1)
+            return false;
+        *box = others.first();
+        return box->floating && box->focused && box->stacking > main.stacking
+            && main.client.contains(box->client);
+    };
+    SwayView box;
+    QVERIFY2(waitUntil([&] { return boxOnTop(&box); }), "no error box over the main window");
+    QCOMPARE(box.name, QStringLiteral("brevanta"));
+
+    // A click on the board beside the box does not hide the box behind the board.
+    const QRect inWindow(m_program->main().client.topLeft(), Layout::client);
+    QVERIFY(!box.client.contains(inWindow.topLeft() + QPoint(60, 60)));
+    SENT(m_program->click(QPoint(60, 60)));
+    QVERIFY2(
+        waitUntil([&] { return boxOnTop(&box); }), "the error box went behind the main window");
+    // And the box is what the screen shows there.
+    const QImage shown = m_wayland->grab(box.client);
+    const QRect underBox = scaledRect(box.client.translated(-inWindow.topLeft()), scale());
+    QVERIFY(
+        mismatch(shown, scene.render().copy(underBox)).pixels > shown.width() * shown.height() / 2);
+
+    if (dismiss == QStringLiteral("Return")) {
+        SENT(m_wayland->keys({ QStringLiteral("-k"), QStringLiteral("Return") }));
+    } else {
+        // OK is the box's only button, at its lower right corner.
+        const QPoint ok = box.client.bottomRight() - QPoint(30, 22);
+        SENT(m_wayland->pointer(WaylandSession::pointerTo((QPointF(ok) * scale()).toPoint())
+            + QStringList { QStringLiteral("click"), QStringLiteral("1") }));
+    }
+    QVERIFY2(waitUntil([&] { return m_program->others().isEmpty(); }), "the error box stayed");
+
+    // The wall is exactly as it was, and the board goes on working.
+    SHOWS(scene);
+    const QRect before = scene.bounds(wall);
+    const QPoint grab = before.center();
+    SENT(m_program->drag(grab, { QPoint(120, 100) }));
+    scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - grab);
+    SHOWS(scene);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rules
+
+void WaylandWindowTest::rulesCoverTheWindowUntilXClosesThem()
+{
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    SENT(m_program->click(showRules));
+    const QImage overlay = rulesOverlay(scale());
+    SHOWS(overlay, rulesIgnoringX());
+    const QRect x = scaledRect(Layout::closeRulesButton, scale());
+    QVERIFY(mismatch(m_lastShot.copy(x), overlay.copy(x)).pixels > 0);
+
+    // The overlay takes the mouse too: a drag where a pawn stands moves nothing.
+    SENT(m_program->drag(Layout::pawns[0].box.center(), { QPoint(300, 300) }));
+    SHOWS(overlay, rulesIgnoringX());
+
+    SENT(m_program->click(closeRules));
+    SHOWS(opening);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output's scale changes while the program runs
+
+void WaylandWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+
+    // To the other scale and back: each time every picture is drawn at the new density,
+    // exactly as a program started there draws it, and the layout stays the same.
+    const qreal started = scale();
+    for (const qreal next : { started > 1 ? 1.0 : 2.0, started }) {
+        SENT(m_wayland->setScale(next));
+        const qint64 id = m_program->main().id;
+        SENT(m_wayland->sway(QStringLiteral("[con_id=%1] move position center").arg(id)));
+        QCOMPARE(m_program->main().client.size(), Layout::client);
+        // The captions are text, drawn as the fonts are at that density: taken from the shot.
+        m_program->park();
+        QImage shot;
+        QVERIFY(waitUntil([&] {
+            shot = m_program->shot();
+            return shot.size() == scaledRect(QRect(QPoint(), Layout::client), next).size();
+        }));
+        // Qt 6.4's Wayland plugin takes a new scale for a window's buffer only when the
+        // window enters another output, not when its output's scale changes: the program
+        // draws again, but into a buffer of the old density, which sway then stretches.
+        QEXPECT_FAIL(
+            "", "Qt 6.4 keeps a window's buffer scale when its output's scale changes", Abort);
+        SceneModel rescaled = SceneModel::opening(shot, next);
+        rescaled.add(
+            rescaled.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+        SHOWS(rescaled);
+        // Sharp: the board holds the detail of the photograph at this density.
+        const QRect area = scaledRect(QRect(20, 20, 320, 240), next);
+        const QImage board = rescaled.render();
+        QVERIFY2(meanDifference(m_lastShot, area, board, area) < 0.5, "the board is blurred");
+    }
+}
+
+QTEST_MAIN(WaylandWindowTest)
+#include "tst_waylandwindow.moc"

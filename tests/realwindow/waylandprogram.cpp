@@ -1,0 +1,122 @@
+#include "waylandprogram.h"
+
+#include <QFile>
+
+#include <cmath>
+
+WaylandProgram::WaylandProgram(const WaylandSession& session)
+    : m_session(session)
+{
+}
+
+WaylandProgram::~WaylandProgram()
+{
+    if (running()) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool WaylandProgram::start(const QMap<QString, QByteArray>& filesInFolder, QString* error)
+{
+    for (auto it = filesInFolder.begin(); it != filesInFolder.end(); ++it) {
+        QFile file(m_folder.filePath(it.key()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size()) {
+            *error = QStringLiteral("cannot write %1").arg(file.fileName());
+            return false;
+        }
+    }
+    QProcessEnvironment environment = m_session.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setWorkingDirectory(m_folder.path());
+    // Into a file: a pipe nobody reads while the test waits could fill up and stall it.
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("output.txt")));
+    m_process.start(QStringLiteral(BREVANTA_PROGRAM), {});
+    if (!m_process.waitForStarted(10000)) {
+        *error = QStringLiteral("the program did not start: ") + m_process.errorString();
+        return false;
+    }
+    if (!waitUntil([this] { return main().id != 0; }, 30000)) {
+        *error
+            = QStringLiteral("sway never showed the main window (program %1); it said: %2")
+                  .arg(running() ? QStringLiteral("running") : QStringLiteral("ended"), output());
+        return false;
+    }
+    return true;
+}
+
+SwayView WaylandProgram::main() const
+{
+    for (const SwayView& view : m_session.views()) {
+        if (view.pid == pid() && view.name == QStringLiteral("Brevanta"))
+            return view;
+    }
+    return {};
+}
+
+QList<SwayView> WaylandProgram::others() const
+{
+    QList<SwayView> others;
+    for (const SwayView& view : m_session.views()) {
+        if (view.pid == pid() && view.name != QStringLiteral("Brevanta"))
+            others << view;
+    }
+    return others;
+}
+
+QPoint WaylandProgram::onScreen(QPointF logical) const
+{
+    const qreal scale = m_session.scale();
+    const QPointF at = QPointF(main().client.topLeft()) + logical;
+    return QPoint(int(std::floor(at.x() * scale)), int(std::floor(at.y() * scale)));
+}
+
+bool WaylandProgram::click(QPointF at, int button) const
+{
+    return m_session.pointer(WaylandSession::pointerTo(onScreen(at))
+        + QStringList { QStringLiteral("click"), QString::number(button) });
+}
+
+bool WaylandProgram::doubleClick(QPointF at) const
+{
+    // The events carry the times they were sent at, which is what the program compares.
+    return m_session.pointer(WaylandSession::pointerTo(onScreen(at))
+        + QStringList { QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("wait"),
+            QStringLiteral("40"), QStringLiteral("click"), QStringLiteral("1") });
+}
+
+bool WaylandProgram::drag(QPointF from, const QList<QPointF>& path, int button) const
+{
+    QStringList commands = WaylandSession::pointerTo(onScreen(from));
+    commands << QStringLiteral("down") << QString::number(button);
+    for (QPointF point : path)
+        commands << WaylandSession::pointerTo(onScreen(point));
+    commands << QStringLiteral("up") << QString::number(button);
+    return m_session.pointer(commands);
+}
+
+bool WaylandProgram::park() const
+{
+    return m_session.pointer(WaylandSession::pointerTo(QPoint(0, 0)));
+}
+
+QImage WaylandProgram::shot() const
+{
+    return m_session.grab(main().client);
+}
+
+bool WaylandProgram::waitForExit(int timeoutMs, int* exitCode)
+{
+    if (running() && !m_process.waitForFinished(timeoutMs))
+        return false;
+    *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    return true;
+}
+
+QString WaylandProgram::output() const
+{
+    QFile file(m_folder.filePath(QStringLiteral("output.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}

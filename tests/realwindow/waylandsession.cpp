@@ -1,0 +1,292 @@
+#include "waylandsession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int toolTimeoutMs = 15000;
+constexpr int startTimeoutMs = 20000;
+
+void finish(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+// The output's mode: big enough for the framed window in logical pixels at either scale.
+QSize outputMode(qreal scale)
+{
+    return scale > 1 ? QSize(2400, 1800) : QSize(1600, 1200);
+}
+
+QRect rectOf(const QJsonValue& value)
+{
+    const QJsonObject rect = value.toObject();
+    return QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+        rect.value(QStringLiteral("width")).toInt(), rect.value(QStringLiteral("height")).toInt());
+}
+
+void collectViews(const QJsonObject& node, int stacking, QList<SwayView>* views)
+{
+    const QJsonValue appId = node.value(QStringLiteral("app_id"));
+    if (node.value(QStringLiteral("pid")).isDouble()) {
+        SwayView view;
+        view.id = node.value(QStringLiteral("id")).toInteger();
+        view.pid = node.value(QStringLiteral("pid")).toInteger();
+        view.name = node.value(QStringLiteral("name")).toString();
+        view.appId = appId.toString();
+        const QRect outer = rectOf(node.value(QStringLiteral("rect")));
+        // The window's own surface: sway may make its content area larger than a window that
+        // keeps its size, and centres the surface in it.
+        const QRect inner = rectOf(node.value(QStringLiteral("window_rect")));
+        const QSize surface = rectOf(node.value(QStringLiteral("geometry"))).size();
+        const QSize margin = (inner.size() - surface).expandedTo(QSize(0, 0)) / 2;
+        view.client = QRect(
+            outer.topLeft() + inner.topLeft() + QPoint(margin.width(), margin.height()), surface);
+        view.floating
+            = node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con");
+        view.focused = node.value(QStringLiteral("focused")).toBool();
+        view.stacking = stacking;
+        views->append(view);
+    }
+    for (const QJsonValue child : node.value(QStringLiteral("nodes")).toArray())
+        collectViews(child.toObject(), -1, views);
+    const QJsonArray floating = node.value(QStringLiteral("floating_nodes")).toArray();
+    for (int i = 0; i < floating.size(); ++i)
+        collectViews(floating[i].toObject(), i, views);
+}
+
+} // namespace
+
+WaylandSession::~WaylandSession()
+{
+    stop();
+}
+
+void WaylandSession::stop()
+{
+    m_pointer.closeWriteChannel();
+    finish(m_pointer);
+    finish(m_keyboard);
+    finish(m_sway);
+}
+
+bool WaylandSession::start(qreal scale, QString* error)
+{
+    for (const char* tool : { "sway", "swaymsg", "grim", "wtype" }) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            *error = QStringLiteral("%1 is not installed (scripts/install-deps test installs it)")
+                         .arg(QString::fromLatin1(tool));
+            return false;
+        }
+    }
+    m_scale = scale;
+    // The runtime directory: the compositor's sockets, owned by this user alone.
+    m_runtime = std::make_unique<QTemporaryDir>();
+    QFile::setPermissions(
+        m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QSize mode = outputMode(scale);
+    QFile config(m_runtime->filePath(QStringLiteral("config")));
+    if (!config.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write the sway configuration");
+        return false;
+    }
+    config.write(QStringLiteral("xwayland disable\n"
+                                "output HEADLESS-1 resolution %1x%2 position 0 0 scale %3\n"
+                                "focus_follows_mouse no\n"
+                                "for_window [app_id=\"org.brevanta.Brevanta\"] floating enable\n")
+                     .arg(mode.width())
+                     .arg(mode.height())
+                     .arg(scale)
+                     .toUtf8());
+    config.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : { "WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "I3SOCK" })
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+    environment.insert(QStringLiteral("WLR_BACKENDS"), QStringLiteral("headless"));
+    environment.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
+    environment.insert(QStringLiteral("WLR_LIBINPUT_NO_DEVICES"), QStringLiteral("1"));
+    m_sway.setProcessEnvironment(environment);
+    m_sway.setProcessChannelMode(QProcess::MergedChannels);
+    m_sway.setStandardOutputFile(m_runtime->filePath(QStringLiteral("sway.log")));
+    m_sway.start(QStringLiteral("sway"), { QStringLiteral("-c"), config.fileName() });
+    const bool listening = waitUntil(
+        [this] {
+            m_display = socket(QStringLiteral("wayland-*"));
+            m_ipc = socket(QStringLiteral("sway-ipc.*.sock"));
+            bool ok = false;
+            if (!m_display.isEmpty() && !m_ipc.isEmpty())
+                run(QStringLiteral("swaymsg"),
+                    { QStringLiteral("-t"), QStringLiteral("get_outputs") }, &ok);
+            return ok || m_sway.state() == QProcess::NotRunning;
+        },
+        startTimeoutMs);
+    if (!listening || m_sway.state() == QProcess::NotRunning) {
+        QFile log(m_runtime->filePath(QStringLiteral("sway.log")));
+        log.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("sway did not start: ") + QString::fromLocal8Bit(log.readAll());
+        return false;
+    }
+
+    // Input devices for the whole session: a client binds its pointer and keyboard when the
+    // seat gains them, and input sent the moment a device appears would reach nobody.
+    m_pointer.setProcessEnvironment(this->environment());
+    m_pointer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_pointer.start(QStringLiteral(BREVANTA_WLPOINTER),
+        { QString::number(mode.width()), QString::number(mode.height()) });
+    if (!m_pointer.waitForStarted(startTimeoutMs)
+        || !waitUntil([this] { return m_pointer.canReadLine() || m_pointer.waitForReadyRead(100); },
+            startTimeoutMs)
+        || m_pointer.readLine().trimmed() != "ready") {
+        *error = QStringLiteral("the virtual pointer did not start");
+        return false;
+    }
+    m_keyboard.setProcessEnvironment(this->environment());
+    m_keyboard.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_keyboard.start(
+        QStringLiteral("wtype"), { QStringLiteral("-s"), QStringLiteral("2000000000") });
+    const bool seated = waitUntil([this] {
+        const QJsonArray seats = QJsonDocument::fromJson(
+            run(QStringLiteral("swaymsg"),
+                { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_seats") }))
+                                     .array();
+        // wl_seat capabilities: 1 pointer, 2 keyboard.
+        return !seats.isEmpty()
+            && (seats.first().toObject().value(QStringLiteral("capabilities")).toInt() & 3) == 3;
+    });
+    if (!seated) {
+        *error = QStringLiteral("the seat never had a pointer and a keyboard");
+        return false;
+    }
+    return true;
+}
+
+QString WaylandSession::socket(const QString& pattern) const
+{
+    const QStringList found = QDir(m_runtime->path()).entryList({ pattern }, QDir::System);
+    return found.isEmpty() ? QString() : found.first();
+}
+
+QProcessEnvironment WaylandSession::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_display);
+    environment.insert(QStringLiteral("SWAYSOCK"), m_runtime->filePath(m_ipc));
+    return environment;
+}
+
+QByteArray WaylandSession::run(const QString& tool, const QStringList& arguments, bool* ok) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(tool, arguments);
+    const bool finished = process.waitForFinished(toolTimeoutMs);
+    if (!finished)
+        finish(process);
+    const bool succeeded
+        = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!succeeded) {
+        m_lastFailure = QStringLiteral("%1 %2 failed: %3")
+                            .arg(tool, arguments.join(QLatin1Char(' ')),
+                                QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    }
+    if (ok)
+        *ok = succeeded;
+    return process.readAllStandardOutput();
+}
+
+bool WaylandSession::sway(const QString& command) const
+{
+    bool ok = false;
+    const QByteArray answer
+        = run(QStringLiteral("swaymsg"), { QStringLiteral("-r"), command }, &ok);
+    for (const QJsonValue reply : QJsonDocument::fromJson(answer).array()) {
+        if (!reply.toObject().value(QStringLiteral("success")).toBool()) {
+            m_lastFailure
+                = QStringLiteral("swaymsg %1: %2").arg(command, QString::fromUtf8(answer));
+            return false;
+        }
+    }
+    return ok;
+}
+
+bool WaylandSession::setScale(qreal scale)
+{
+    if (!sway(QStringLiteral("output HEADLESS-1 scale %1").arg(scale)))
+        return false;
+    m_scale = scale;
+    return true;
+}
+
+bool WaylandSession::pointer(const QStringList& commands) const
+{
+    m_pointer.write((commands.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
+    if (!m_pointer.waitForBytesWritten(toolTimeoutMs)
+        || !waitUntil([this] { return m_pointer.canReadLine() || m_pointer.waitForReadyRead(100); },
+            toolTimeoutMs)) {
+        m_lastFailure = QStringLiteral("the virtual pointer did not answer");
+        return false;
+    }
+    const QByteArray answer = m_pointer.readLine().trimmed();
+    if (answer != "ok") {
+        m_lastFailure = QStringLiteral("virtual pointer, %1: %2")
+                            .arg(commands.join(QLatin1Char(' ')), QString::fromUtf8(answer));
+        return false;
+    }
+    return true;
+}
+
+QStringList WaylandSession::pointerTo(QPoint device)
+{
+    return { QStringLiteral("move"), QString::number(device.x()), QString::number(device.y()) };
+}
+
+bool WaylandSession::keys(const QStringList& arguments) const
+{
+    bool ok = false;
+    run(QStringLiteral("wtype"), arguments, &ok);
+    return ok;
+}
+
+QList<SwayView> WaylandSession::views() const
+{
+    QList<SwayView> views;
+    collectViews(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
+                                             { QStringLiteral("-r"), QStringLiteral("-t"),
+                                                 QStringLiteral("get_tree") }))
+                     .object(),
+        -1, &views);
+    return views;
+}
+
+QImage WaylandSession::grab(QRect logical) const
+{
+    bool ok = false;
+    const QByteArray png = run(QStringLiteral("grim"),
+        { QStringLiteral("-g"),
+            QStringLiteral("%1,%2 %3x%4")
+                .arg(logical.x())
+                .arg(logical.y())
+                .arg(logical.width())
+                .arg(logical.height()),
+            QStringLiteral("-") },
+        &ok);
+    if (!ok)
+        return QImage();
+    return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+}
