@@ -1,10 +1,12 @@
 #include "controlhost.h"
 
-#include "twincontrol.h"
+#include "hostedwindow.h"
 
-ControlHost::ControlHost(TWinControl* control, QWidget* parent, Qt::WindowFlags flags)
+ControlHost::ControlHost(HostedWindow* window, const std::vector<TControl*>& controls,
+    QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags)
-    , m_control(control)
+    , m_window(window)
+    , m_mouse(this, controls)
 {
     // Light controls react to the pointer passing over them (flat buttons light up).
     setMouseTracking(true);
@@ -14,37 +16,37 @@ ControlHost::ControlHost(TWinControl* control, QWidget* parent, Qt::WindowFlags 
 
 void ControlHost::paintEvent(QPaintEvent* event)
 {
-    m_control->handlePaint(event);
+    m_window->paintWindow(event);
 }
 
 void ControlHost::mousePressEvent(QMouseEvent* event)
 {
-    m_control->handlePress(event);
+    m_mouse.press(event);
 }
 
 void ControlHost::mouseMoveEvent(QMouseEvent* event)
 {
-    m_control->handleMove(event);
+    m_mouse.move(event);
 }
 
 void ControlHost::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_control->handleRelease(event);
+    m_mouse.release(event);
 }
 
 void ControlHost::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    m_control->handleDoubleClick(event);
+    m_mouse.doubleClick(event);
 }
 
 void ControlHost::leaveEvent(QEvent* event)
 {
-    m_control->handleLeave();
+    m_mouse.leave();
     QWidget::leaveEvent(event);
 }
 
 void ControlHost::resizeEvent(QResizeEvent* event)
 {
-    m_control->realignChildren();
+    m_window->windowResized();
     QWidget::resizeEvent(event);
 }

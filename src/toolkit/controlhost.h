@@ -1,18 +1,26 @@
 #ifndef BREVANTA_TOOLKIT_CONTROLHOST_H
 #define BREVANTA_TOOLKIT_CONTROLHOST_H
 
+#include "mouserouter.h"
+
 #include <QWidget>
 
-class TWinControl;
+#include <vector>
 
-// The Qt window behind a windowed control: it hands painting and the mouse to the control.
+class HostedWindow;
+class TControl;
+
+// The Qt window behind a windowed control: its mouse events go straight to its MouseRouter,
+// its painting and resizing to the control.
 class ControlHost : public QWidget {
     Q_OBJECT
 public:
-    explicit ControlHost(
-        TWinControl* control, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // The controls are the window's light controls, from the bottom of the stacking order up.
+    ControlHost(HostedWindow* window, const std::vector<TControl*>& controls,
+        QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-    TWinControl* control() const { return m_control; }
+    MouseRouter& mouse() { return m_mouse; }
+    const MouseRouter& mouse() const { return m_mouse; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,7 +32,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    TWinControl* m_control;
+    HostedWindow* m_window;
+    MouseRouter m_mouse;
 };
 
 #endif // BREVANTA_TOOLKIT_CONTROLHOST_H

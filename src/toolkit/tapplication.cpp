@@ -1,7 +1,7 @@
 #include "tapplication.h"
 
+#include "mouserouter.h"
 #include "tform.h"
-#include "twincontrol.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -27,7 +27,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         bool handled = false;
-        Application->dispatch([&] { handled = QApplication::notify(receiver, event); });
+        runHandler([&] { handled = QApplication::notify(receiver, event); });
         return handled;
     }
 };
@@ -123,6 +123,30 @@ private:
     bool m_remapped = false;
 };
 
+// Holds the first paint of any window until the fonts are ready, as it may draw text.
+class FontsBeforeFirstPaint : public QObject {
+public:
+    explicit FontsBeforeFirstPaint(TApplication* application)
+        : QObject(qApp)
+        , m_application(application)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            qApp->removeEventFilter(this);
+            m_application->waitForFonts();
+        }
+        return false;
+    }
+
+private:
+    TApplication* m_application;
+};
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -131,6 +155,7 @@ TApplication::TApplication(int& argc, char** argv)
     , m_title(titleFromExecutable(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
 {
     Application = this;
+    installErrorSink(this);
 }
 
 TApplication::~TApplication()
@@ -138,6 +163,8 @@ TApplication::~TApplication()
     waitForFonts();
     m_forms.clear();
     m_qt.reset();
+    if (errorSink() == this)
+        installErrorSink(nullptr);
     if (Application == this)
         Application = nullptr;
 }
@@ -158,6 +185,7 @@ void TApplication::initialize()
         }
         QFontDatabase::families();
     });
+    new FontsBeforeFirstPaint(this);
 }
 
 void TApplication::waitForFonts()
@@ -210,7 +238,7 @@ QString TApplication::errorBoxText(const QString& message)
 void TApplication::showException(const QString& message)
 {
     waitForFonts();
-    TWinControl::cancelMouseCapture();
+    MouseRouter::cancelCapture();
     TForm* form = mainForm();
     QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
         form ? form->widget() : nullptr);

@@ -1,11 +1,10 @@
 #ifndef BREVANTA_TOOLKIT_TAPPLICATION_H
 #define BREVANTA_TOOLKIT_TAPPLICATION_H
 
-#include "exceptions.h"
+#include "errorsink.h"
 
 #include <QString>
 
-#include <exception>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,8 +13,9 @@ class QApplication;
 class TForm;
 
 // The application object: it runs the message loop, owns the forms, and shows every error
-// that leaves an event handler in an error box, after which the program goes on.
-class TApplication {
+// that leaves an event handler in an error box, after which the program goes on: it is the
+// error sink.
+class TApplication : public ErrorSink {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication();
@@ -23,7 +23,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     void initialize();
-    // Waits until the fonts are ready to use; nothing may draw or measure text before.
+    // Waits until the fonts are ready to use; nothing may draw or measure text before. The
+    // first paint of any window waits for them.
     void waitForFonts();
     void setMainFormOnTaskBar(bool onTaskBar) { m_mainFormOnTaskBar = onTaskBar; }
     bool mainFormOnTaskBar() const { return m_mainFormOnTaskBar; }
@@ -45,22 +46,8 @@ public:
     // stop, every letter but the first in lower case: "BREVANTA.bin" gives "Brevanta".
     QString title() const { return m_title; }
 
-    // Runs an event handler; an error that leaves it is shown in the error box.
-    template <class Handler> void dispatch(Handler&& handler) noexcept
-    {
-        try {
-            handler();
-        } catch (const Exception& error) {
-            showException(error.message());
-        } catch (const std::exception& error) {
-            showException(QString::fromLocal8Bit(error.what()));
-        } catch (...) {
-            showException(QStringLiteral("Unknown error"));
-        }
-    }
-
     // A modal box with an error icon and an OK button; the mouse capture is dropped first.
-    void showException(const QString& message);
+    void showException(const QString& message) override;
 
     static QString titleFromExecutable(const QString& executablePath);
     static QString errorBoxText(const QString& message);

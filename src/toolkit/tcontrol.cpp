@@ -1,8 +1,6 @@
 #include "tcontrol.h"
 
-#include "twincontrol.h"
-
-TControl::TControl(TWinControl* owner)
+TControl::TControl(ControlContainer* owner)
     : m_owner(owner)
 {
     if (m_owner)
@@ -15,7 +13,7 @@ TControl::~TControl()
         m_parent->removeChild(this);
 }
 
-void TControl::setParent(TWinControl* parent)
+void TControl::setParent(ControlContainer* parent)
 {
     if (parent == m_parent)
         return;

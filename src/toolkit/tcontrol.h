@@ -1,26 +1,26 @@
 #ifndef BREVANTA_TOOLKIT_TCONTROL_H
 #define BREVANTA_TOOLKIT_TCONTROL_H
 
+#include "controlcontainer.h"
 #include "events.h"
 #include "tobject.h"
 
 #include <QRect>
 
 class QPainter;
-class TWinControl;
 
 // A light control: its parent window paints it and finds it under the mouse. Place and size
 // are in the parent's client coordinates. Every control is owned by a window and released
 // with it.
 class TControl : public TObject {
 public:
-    explicit TControl(TWinControl* owner);
+    explicit TControl(ControlContainer* owner);
     ~TControl() override;
 
-    TWinControl* owner() const { return m_owner; }
-    TWinControl* parent() const { return m_parent; }
+    TWinControl* owner() const { return m_owner ? m_owner->window() : nullptr; }
+    TWinControl* parent() const { return m_parent ? m_parent->window() : nullptr; }
     // Puts the control on top of the parent's other light controls.
-    virtual void setParent(TWinControl* parent);
+    virtual void setParent(ControlContainer* parent);
 
     int left() const { return m_bounds.x(); }
     int top() const { return m_bounds.y(); }
@@ -52,8 +52,8 @@ public:
 private:
     friend class TWinControl;
 
-    TWinControl* m_owner;
-    TWinControl* m_parent = nullptr;
+    ControlContainer* m_owner;
+    ControlContainer* m_parent = nullptr;
     QRect m_bounds { 0, 0, 0, 0 };
     bool m_visible = true;
 };

@@ -1,13 +1,13 @@
 #include "tform.h"
 
-#include "controlhost.h"
-#include "tapplication.h"
+#include "errorsink.h"
+
+#include <QWidget>
 
 TForm::TForm()
     : TWinControl(nullptr,
-        std::make_unique<ControlHost>(this, nullptr,
-            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint))
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setColor(TColor::clBtnFace);
     setFont(m_font);
@@ -50,9 +50,6 @@ int TForm::height() const
 void TForm::show()
 {
     widget()->show();
-    // Its first paint draws text.
-    if (Application)
-        Application->waitForFonts();
 }
 
 void TForm::close()
@@ -63,5 +60,5 @@ void TForm::close()
 void TForm::doCreate()
 {
     if (OnCreate)
-        Application->dispatch([this] { OnCreate(this); });
+        runHandler([this] { OnCreate(this); });
 }

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-TImage::TImage(TWinControl* owner)
+TImage::TImage(ControlContainer* owner)
     : TControl(owner)
 {
     setBounds(0, 0, 105, 105);

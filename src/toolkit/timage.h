@@ -9,7 +9,7 @@
 // mouse to its event slots.
 class TImage : public TControl {
 public:
-    explicit TImage(TWinControl* owner);
+    explicit TImage(ControlContainer* owner);
 
     TPicture& picture() { return m_picture; }
     const TPicture& picture() const { return m_picture; }

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-TSpeedButton::TSpeedButton(TWinControl* owner)
+TSpeedButton::TSpeedButton(ControlContainer* owner)
     : TControl(owner)
 {
     setBounds(0, 0, 23, 22);

@@ -11,7 +11,7 @@
 // left press on it released over it.
 class TSpeedButton : public TControl {
 public:
-    explicit TSpeedButton(TWinControl* owner);
+    explicit TSpeedButton(ControlContainer* owner);
 
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);

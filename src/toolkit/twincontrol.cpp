@@ -1,59 +1,14 @@
 #include "twincontrol.h"
 
 #include "controlhost.h"
-#include "tapplication.h"
+#include "mouserouter.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
-
-// The one control that has the mouse, program-wide, as on a desktop there is one pointer.
-TWinControl* captureOwner = nullptr;
-
-bool toButton(Qt::MouseButton button, TMouseButton* out)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        *out = TMouseButton::mbLeft;
-        return true;
-    case Qt::RightButton:
-        *out = TMouseButton::mbRight;
-        return true;
-    case Qt::MiddleButton:
-        *out = TMouseButton::mbMiddle;
-        return true;
-    default:
-        return false;
-    }
-}
-
-TShiftState shiftState(const QMouseEvent* event)
-{
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    if (event->type() == QEvent::MouseButtonDblClick)
-        shift |= ssDouble;
-    return shift;
-}
-
-constexpr Qt::MouseButtons trackedButtons = Qt::LeftButton | Qt::RightButton | Qt::MiddleButton;
 
 // QRect::intersects, inline for a valid box against a valid dirty rectangle: a paint passes
 // over every light child, and on a board of a thousand walls most lie outside what it paints.
@@ -68,21 +23,21 @@ bool overlaps(const QRect& box, const QRect& dirty)
 } // namespace
 
 TWinControl::TWinControl(TWinControl* owner)
-    : TWinControl(owner, std::make_unique<ControlHost>(this))
+    : TWinControl(owner, Qt::WindowFlags())
 {
 }
 
-TWinControl::TWinControl(TWinControl* owner, std::unique_ptr<ControlHost> host)
+TWinControl::TWinControl(TWinControl* owner, Qt::WindowFlags flags)
     : TControl(owner)
-    , m_host(std::move(host))
+    // The host hands its painting and resizing back to this window, and the mouse to its router.
+    , m_host(std::make_unique<ControlHost>(
+          static_cast<HostedWindow*>(this), m_children, nullptr, flags))
 {
     m_host->hide();
 }
 
 TWinControl::~TWinControl()
 {
-    if (captureOwner == this)
-        captureOwner = nullptr;
     for (TControl* child : m_children)
         child->m_parent = nullptr;
     m_children.clear();
@@ -96,6 +51,11 @@ TWinControl::~TWinControl()
 QWidget* TWinControl::widget() const
 {
     return m_host.get();
+}
+
+MouseRouter& TWinControl::mouse() const
+{
+    return m_host->mouse();
 }
 
 void TWinControl::insertComponent(TControl* component)
@@ -119,20 +79,12 @@ void TWinControl::insertChild(TControl* child)
 
 void TWinControl::removeChild(TControl* child)
 {
-    forget(child);
+    mouse().forget(child);
     std::erase(m_children, child);
     std::erase(m_windowedChildren, child);
 }
 
-void TWinControl::forget(TControl* control)
-{
-    if (m_captured == control)
-        m_captured = nullptr;
-    if (m_hovered == control)
-        m_hovered = nullptr;
-}
-
-void TWinControl::setParent(TWinControl* parent)
+void TWinControl::setParent(ControlContainer* parent)
 {
     if (parent == TControl::parent())
         return;
@@ -156,7 +108,7 @@ void TWinControl::setVisible(bool visible)
         m_host->setVisible(visible);
         // Shown, this window covers its parent's light controls: none is under the pointer.
         if (visible)
-            parent->setHovered(nullptr);
+            parent->mouse().clearHover();
     }
 }
 
@@ -173,6 +125,11 @@ void TWinControl::realignChildren()
         if (child->m_align == TAlign::alClient)
             child->setBounds(0, 0, clientWidth(), clientHeight());
     }
+}
+
+void TWinControl::windowResized()
+{
+    realignChildren();
 }
 
 int TWinControl::clientWidth() const
@@ -193,11 +150,7 @@ void TWinControl::setColor(TColor color)
 
 TControl* TWinControl::controlAt(QPoint point) const
 {
-    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-        if ((*it)->visible() && (*it)->boundsRect().contains(point))
-            return *it;
-    }
-    return nullptr;
+    return mouse().controlAt(point);
 }
 
 void TWinControl::invalidateRect(const QRect& rect)
@@ -207,10 +160,10 @@ void TWinControl::invalidateRect(const QRect& rect)
 
 void TWinControl::paint(QPainter&)
 {
-    // A window paints itself, in handlePaint.
+    // A window paints itself, in paintWindow.
 }
 
-void TWinControl::handlePaint(QPaintEvent* event)
+void TWinControl::paintWindow(QPaintEvent* event)
 {
     QPainter painter(m_host.get());
     const QRect dirty = event->rect();
@@ -219,115 +172,4 @@ void TWinControl::handlePaint(QPaintEvent* event)
         if (overlaps(child->boundsRect(), dirty) && child->visible())
             child->paint(painter);
     }
-}
-
-void TWinControl::cancelMouseCapture()
-{
-    if (captureOwner) {
-        captureOwner->m_captured = nullptr;
-        captureOwner = nullptr;
-    }
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-}
-
-TControl* TWinControl::capturePressed(QMouseEvent* event)
-{
-    TControl* target = m_captured ? m_captured : controlAt(event->position().toPoint());
-    if (target) {
-        // Every button captures the mouse, so that its release always reaches the pressed
-        // control, wherever the pointer is by then.
-        m_captured = target;
-        captureOwner = this;
-    }
-    return target;
-}
-
-void TWinControl::handlePress(QMouseEvent* event)
-{
-    TMouseButton button;
-    if (!toButton(event->button(), &button))
-        return;
-    TControl* target = capturePressed(event);
-    if (!target)
-        return;
-    const QPoint local = event->position().toPoint() - target->boundsRect().topLeft();
-    Application->dispatch(
-        [&] { target->mouseDown(button, shiftState(event), local.x(), local.y()); });
-}
-
-void TWinControl::handleDoubleClick(QMouseEvent* event)
-{
-    TMouseButton button;
-    if (!toButton(event->button(), &button))
-        return;
-    TControl* target = capturePressed(event);
-    if (!target)
-        return;
-    // The second press of a double-click: first the double-click, then the press, measured
-    // from the control's place as the double-click left it. A failed double-click raises, and
-    // then the press is not delivered.
-    Application->dispatch([&] {
-        target->dblClick();
-        if (m_captured != target)
-            return;
-        const QPoint local = event->position().toPoint() - target->boundsRect().topLeft();
-        target->mouseDown(button, shiftState(event), local.x(), local.y());
-    });
-}
-
-void TWinControl::handleMove(QMouseEvent* event)
-{
-    const QPoint point = event->position().toPoint();
-    TControl* target = m_captured;
-    if (!target) {
-        target = controlAt(point);
-        setHovered(target);
-    }
-    if (!target)
-        return;
-    const QPoint local = point - target->boundsRect().topLeft();
-    Application->dispatch([&] { target->mouseMove(shiftState(event), local.x(), local.y()); });
-}
-
-void TWinControl::handleRelease(QMouseEvent* event)
-{
-    TMouseButton button;
-    if (!toButton(event->button(), &button))
-        return;
-    const QPoint point = event->position().toPoint();
-    TControl* target = m_captured ? m_captured : controlAt(point);
-    if (!(event->buttons() & trackedButtons)) {
-        m_captured = nullptr;
-        if (captureOwner == this)
-            captureOwner = nullptr;
-    }
-    if (target) {
-        const QPoint local = point - target->boundsRect().topLeft();
-        Application->dispatch(
-            [&] { target->mouseUp(button, shiftState(event), local.x(), local.y()); });
-    }
-    if (!m_captured && m_host->isVisible() && m_host->rect().contains(point)
-        && !m_host->childAt(point))
-        setHovered(controlAt(point));
-    else if (!m_host->isVisible())
-        setHovered(nullptr);
-}
-
-void TWinControl::handleLeave()
-{
-    if (!m_captured)
-        setHovered(nullptr);
-}
-
-void TWinControl::setHovered(TControl* control)
-{
-    if (control == m_hovered)
-        return;
-    TControl* previous = m_hovered;
-    m_hovered = control;
-    if (previous)
-        previous->mouseLeave();
-    if (control)
-        control->mouseEnter();
 }
