@@ -65,6 +65,13 @@ void bringBackInside(TControl* piece)
     piece->setBounds(left, top, piece->width(), piece->height());
 }
 
+// What a screen reader calls a wall: "Перегородка 3, лежит", its number counted as the walls
+// are added, then which way it lies; a double-click turns the end of the name with the wall.
+QString wallName(const QString& numbered, bool standing)
+{
+    return numbered + (standing ? QStringLiteral(", стоит") : QStringLiteral(", лежит"));
+}
+
 } // namespace
 
 TForm1::TForm1()
@@ -92,6 +99,17 @@ TForm1::TForm1()
     Image6       = placeImage (this, Panel1, {  2, -11, 713, 570}, ":/pictures/rules.png", centered);
     SpeedButton3 = placeButton(this, Panel1, {689,   0,  23,  22}, QStringLiteral("X"), closeFont);
     // clang-format on
+
+    // What a screen reader calls the pieces; the buttons go by their captions, and the wall
+    // template, never shown, has no name, so that it is left out.
+    Image1->setAccessibleName(QStringLiteral("Игровое поле"));
+    Image2->setAccessibleName(QStringLiteral("Светлая деревянная фишка"));
+    Image3->setAccessibleName(QStringLiteral("Красная фишка"));
+    Image4->setAccessibleName(QStringLiteral("Жёлтая фишка"));
+    Image5->setAccessibleName(QStringLiteral("Оранжево-коричневая фишка"));
+    Image6->setAccessibleName(QStringLiteral("Правила игры"));
+    // "X" would be read out as a letter: the name says what it does.
+    SpeedButton3->setAccessibleName(QStringLiteral("Закрыть правила"));
 
     img2->setVisible(false);
     for (TImage* pawn : { Image2, Image3, Image4, Image5 }) {
@@ -141,6 +159,7 @@ void TForm1::Button1Click(TObject*)
     wall->OnMouseUp = slot(this, &TForm1::img1MouseUp);
     wall->OnMouseMove = slot(this, &TForm1::img1MouseMove);
     wall->OnDblClick = slot(this, &TForm1::img1DblClick);
+    wall->setAccessibleName(wallName(QStringLiteral("Перегородка %1").arg(++m_wallsAdded), false));
 }
 
 void TForm1::SpeedButton2Click(TObject*)
@@ -195,4 +214,6 @@ void TForm1::img1DblClick(TObject* Sender)
         wall->setWidth(80);
         wall->setHeight(10);
     }
+    const QString numbered = wall->accessibleName().section(QLatin1Char(','), 0, 0);
+    wall->setAccessibleName(wallName(numbered, wall->height() > wall->width()));
 }

@@ -41,6 +41,9 @@ public:
     void img1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
     void img1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void img1DblClick(TObject* Sender);
+
+private:
+    int m_wallsAdded = 0; // numbers the walls for screen readers
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,7 @@
 #ifndef BREVANTA_TOOLKIT_CONTROLHOST_H
 #define BREVANTA_TOOLKIT_CONTROLHOST_H
 
+#include "hostedwindow.h"
 #include "mouserouter.h"
 
 #include <QWidget>
@@ -19,6 +20,8 @@ public:
     ControlHost(HostedWindow* window, const std::vector<TControl*>& controls,
         QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
+    // The windowed control, for what shows it to assistive technology.
+    TWinControl* control() const { return m_window->window(); }
     MouseRouter& mouse() { return m_mouse; }
     const MouseRouter& mouse() const { return m_mouse; }
 

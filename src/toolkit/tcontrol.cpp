@@ -1,5 +1,7 @@
 #include "tcontrol.h"
 
+#include "controlchanges.h"
+
 TControl::TControl(ControlContainer* owner)
     : m_owner(owner)
 {
@@ -9,6 +11,8 @@ TControl::TControl(ControlContainer* owner)
 
 TControl::~TControl()
 {
+    if (ControlChanges* changes = controlChanges())
+        changes->destroyed(this);
     if (m_parent)
         m_parent->removeChild(this);
 }
@@ -18,11 +22,17 @@ void TControl::setParent(ControlContainer* parent)
     if (parent == m_parent)
         return;
     invalidate();
-    if (m_parent)
+    if (m_parent) {
+        if (ControlChanges* changes = controlChanges())
+            changes->removed(this);
         m_parent->removeChild(this);
+    }
     m_parent = parent;
-    if (m_parent)
+    if (m_parent) {
         m_parent->insertChild(this);
+        if (ControlChanges* changes = controlChanges())
+            changes->added(this);
+    }
     invalidate();
 }
 
@@ -34,6 +44,8 @@ void TControl::setBounds(int left, int top, int width, int height)
     invalidate();
     m_bounds = bounds;
     invalidate();
+    if (ControlChanges* changes = controlChanges())
+        changes->moved(this);
 }
 
 void TControl::setVisible(bool visible)
@@ -44,6 +56,17 @@ void TControl::setVisible(bool visible)
         invalidate();
     m_visible = visible;
     invalidate();
+    if (ControlChanges* changes = controlChanges())
+        changes->shownOrHidden(this);
+}
+
+void TControl::setAccessibleName(const QString& name)
+{
+    if (name == m_accessibleName)
+        return;
+    m_accessibleName = name;
+    if (ControlChanges* changes = controlChanges())
+        changes->added(this);
 }
 
 void TControl::invalidate()

@@ -6,6 +6,7 @@
 #include "tobject.h"
 
 #include <QRect>
+#include <QString>
 
 class QPainter;
 
@@ -36,6 +37,12 @@ public:
     bool visible() const { return m_visible; }
     virtual void setVisible(bool visible);
 
+    // What a screen reader calls the control, as the form's designer names it. A control
+    // without a name is decoration, left out of what assistive technology sees; a flat button
+    // goes by its caption.
+    QString accessibleName() const { return m_accessibleName; }
+    void setAccessibleName(const QString& name);
+
     // Repaints the control's box on its parent.
     void invalidate();
 
@@ -56,6 +63,7 @@ private:
     ControlContainer* m_parent = nullptr;
     QRect m_bounds { 0, 0, 0, 0 };
     bool m_visible = true;
+    QString m_accessibleName;
 };
 
 #endif // BREVANTA_TOOLKIT_TCONTROL_H

@@ -1,5 +1,6 @@
 #include "tform.h"
 
+#include "accessiblehost.h"
 #include "errorsink.h"
 
 #include <QWidget>
@@ -9,6 +10,8 @@ TForm::TForm()
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    // Screen readers see the light controls through the window hosts' interfaces.
+    AccessibleHost::install();
     setColor(TColor::clBtnFace);
     setFont(m_font);
 }

@@ -1,5 +1,7 @@
 #include "tspeedbutton.h"
 
+#include "controlchanges.h"
+
 #include <QPainter>
 
 TSpeedButton::TSpeedButton(ControlContainer* owner)
@@ -12,6 +14,8 @@ void TSpeedButton::setCaption(const QString& caption)
 {
     m_caption = caption;
     invalidate();
+    if (ControlChanges* changes = controlChanges())
+        changes->added(this);
 }
 
 void TSpeedButton::setFont(const TFont& font)
@@ -76,7 +80,13 @@ void TSpeedButton::mouseUp(TMouseButton button, TShiftState, int x, int y)
     m_down = false;
     m_inside = false;
     invalidate();
-    if (clicked && OnClick)
+    if (clicked)
+        click();
+}
+
+void TSpeedButton::click()
+{
+    if (OnClick)
         OnClick(this);
 }
 

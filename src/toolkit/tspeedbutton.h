@@ -24,6 +24,8 @@ public:
     bool down() const { return m_down && m_inside; }
 
     TNotifyEvent OnClick;
+    // What a click on the button does; a screen reader's press action does the same.
+    void click();
 
     void paint(QPainter& painter) override;
     void mouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

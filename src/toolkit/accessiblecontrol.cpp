@@ -1,0 +1,340 @@
+#include "accessiblecontrol.h"
+
+#include "controlchanges.h"
+#include "controlhost.h"
+#include "errorsink.h"
+#include "tspeedbutton.h"
+#include "twincontrol.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<const TControl*, AccessibleControl*>& interfaces()
+{
+    static std::unordered_map<const TControl*, AccessibleControl*> made;
+    return made;
+}
+
+AccessibleControl* known(const TControl* control)
+{
+    const auto found = interfaces().find(control);
+    return found == interfaces().end() ? nullptr : found->second;
+}
+
+// The windows laid on a window: they cover all of its light controls.
+std::vector<TWinControl*> windowsOn(const TWinControl* window)
+{
+    std::vector<TWinControl*> windows;
+    for (QObject* child : window->widget()->children()) {
+        if (auto* host = qobject_cast<ControlHost*>(child))
+            windows.push_back(host->control());
+    }
+    return windows;
+}
+
+// Shown itself and all its windows up to the top-level one, which the screen shows.
+bool shownOnScreen(const TControl* control)
+{
+    for (const TControl* at = control; at; at = at->parent()) {
+        if (!at->visible())
+            return false;
+        if (!at->parent()) {
+            const auto* topLevel = dynamic_cast<const TWinControl*>(at);
+            return topLevel && topLevel->widget()->isVisible();
+        }
+    }
+    return false;
+}
+
+// The part of the control inside its window is under a window shown on it, or there is no
+// such part.
+bool covered(const TControl* control)
+{
+    const TWinControl* window = control->parent();
+    const QRect inside
+        = control->boundsRect() & QRect(0, 0, window->clientWidth(), window->clientHeight());
+    if (inside.isEmpty())
+        return true;
+    for (const TWinControl* on : windowsOn(window)) {
+        if (on->visible() && on->boundsRect().contains(inside))
+            return true;
+    }
+    return false;
+}
+
+class ChangesToAssistiveTechnology : public ControlChanges {
+public:
+    void added(TControl* control) override { AccessibleControl::controlAdded(control); }
+    void removed(TControl* control) override { AccessibleControl::controlRemoved(control); }
+    void destroyed(TControl* control) override { AccessibleControl::controlDestroyed(control); }
+    void moved(TControl* control) override { AccessibleControl::controlMoved(control); }
+    void shownOrHidden(TControl* control) override
+    {
+        AccessibleControl::controlShownOrHidden(control);
+    }
+};
+
+} // namespace
+
+ControlChanges* AccessibleControl::changes()
+{
+    static ChangesToAssistiveTechnology listener;
+    return &listener;
+}
+
+AccessibleControl::AccessibleControl(TControl* control)
+    : m_control(control)
+    , m_showing(isShowing())
+{
+}
+
+bool AccessibleControl::isExposed(const TControl* control)
+{
+    return control->parent() && !dynamic_cast<const TWinControl*>(control)
+        && !nameOf(control).isEmpty();
+}
+
+QString AccessibleControl::nameOf(const TControl* control)
+{
+    if (!control->accessibleName().isEmpty())
+        return control->accessibleName();
+    if (const auto* button = dynamic_cast<const TSpeedButton*>(control))
+        return button->caption();
+    return {};
+}
+
+AccessibleControl* AccessibleControl::of(TControl* control)
+{
+    if (AccessibleControl* made = known(control))
+        return made;
+    if (!isExposed(control))
+        return nullptr;
+    auto* made = new AccessibleControl(control);
+    QAccessible::registerAccessibleInterface(made);
+    interfaces().emplace(control, made);
+    return made;
+}
+
+void AccessibleControl::controlAdded(TControl* control)
+{
+    if (!QAccessible::isActive())
+        return;
+    AccessibleControl* made = known(control);
+    if (!isExposed(control)) {
+        controlRemoved(control);
+        return;
+    }
+    if (made && made->m_announced) {
+        made->send(QAccessible::NameChanged);
+        return;
+    }
+    made = of(control);
+    made->m_announced = true;
+    made->m_showing = made->isShowing();
+    made->send(QAccessible::ObjectCreated);
+}
+
+void AccessibleControl::controlRemoved(TControl* control)
+{
+    AccessibleControl* made = known(control);
+    if (!made || !made->m_announced)
+        return;
+    made->m_announced = false;
+    if (QAccessible::isActive())
+        made->send(QAccessible::ObjectDestroyed);
+}
+
+void AccessibleControl::controlDestroyed(TControl* control)
+{
+    if (control->parent())
+        controlRemoved(control);
+    AccessibleControl* made = known(control);
+    if (!made)
+        return;
+    interfaces().erase(control);
+    made->m_control = nullptr;
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void AccessibleControl::controlMoved(TControl* control)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* window = dynamic_cast<TWinControl*>(control)) {
+        if (window->parent())
+            refreshWindow(window->parent());
+        return;
+    }
+    if (AccessibleControl* made = known(control); made && made->m_announced) {
+        made->send(QAccessible::LocationChanged);
+        made->refreshShowing();
+    }
+}
+
+void AccessibleControl::controlShownOrHidden(TControl* control)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* window = dynamic_cast<TWinControl*>(control)) {
+        refreshWindow(window->parent() ? window->parent() : window);
+        return;
+    }
+    if (AccessibleControl* made = known(control))
+        made->refreshShowing();
+}
+
+void AccessibleControl::refreshWindow(TWinControl* window)
+{
+    for (TControl* control : window->controls()) {
+        if (AccessibleControl* made = known(control))
+            made->refreshShowing();
+    }
+    for (TWinControl* on : windowsOn(window))
+        refreshWindow(on);
+}
+
+void AccessibleControl::refreshShowing()
+{
+    const bool showing = isShowing();
+    if (!m_announced || showing == m_showing)
+        return;
+    m_showing = showing;
+    send(showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+}
+
+void AccessibleControl::send(QAccessible::Event type)
+{
+    QAccessibleEvent event(this, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool AccessibleControl::isShowing() const
+{
+    return m_control && m_control->parent() && shownOnScreen(m_control) && !covered(m_control);
+}
+
+bool AccessibleControl::isValid() const
+{
+    return m_control;
+}
+
+QObject* AccessibleControl::object() const
+{
+    return nullptr;
+}
+
+QWindow* AccessibleControl::window() const
+{
+    if (!m_control || !m_control->parent())
+        return nullptr;
+    return m_control->parent()->widget()->window()->windowHandle();
+}
+
+QAccessibleInterface* AccessibleControl::childAt(int, int) const
+{
+    return nullptr;
+}
+
+QAccessibleInterface* AccessibleControl::parent() const
+{
+    if (!m_control || !m_control->parent())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(m_control->parent()->widget());
+}
+
+QAccessibleInterface* AccessibleControl::child(int) const
+{
+    return nullptr;
+}
+
+int AccessibleControl::childCount() const
+{
+    return 0;
+}
+
+int AccessibleControl::indexOfChild(const QAccessibleInterface*) const
+{
+    return -1;
+}
+
+QString AccessibleControl::text(QAccessible::Text type) const
+{
+    if (!m_control || type != QAccessible::Name)
+        return {};
+    return nameOf(m_control);
+}
+
+void AccessibleControl::setText(QAccessible::Text, const QString&)
+{
+    // Names are the program's to give.
+}
+
+QRect AccessibleControl::rect() const
+{
+    if (!m_control || !m_control->parent())
+        return {};
+    const QRect box = m_control->boundsRect();
+    return { m_control->parent()->widget()->mapToGlobal(box.topLeft()), box.size() };
+}
+
+QAccessible::Role AccessibleControl::role() const
+{
+    if (dynamic_cast<const TSpeedButton*>(m_control))
+        return QAccessible::Button;
+    return QAccessible::Graphic;
+}
+
+QAccessible::State AccessibleControl::state() const
+{
+    QAccessible::State state;
+    state.invisible = !m_control || !shownOnScreen(m_control);
+    state.offscreen = !isShowing();
+    return state;
+}
+
+void* AccessibleControl::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ActionInterface && dynamic_cast<TSpeedButton*>(m_control))
+        return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+}
+
+QStringList AccessibleControl::actionNames() const
+{
+    // Only what a click could reach can be pressed: not a button hidden or under the rules.
+    if (dynamic_cast<TSpeedButton*>(m_control) && isShowing())
+        return { pressAction() };
+    return {};
+}
+
+void AccessibleControl::doAction(const QString& actionName)
+{
+    if (!actionNames().contains(actionName))
+        return;
+    // The click runs from the event loop, as a mouse click does, so that the screen reader
+    // has its answer at once even when the click opens an error box.
+    const QAccessible::Id id = QAccessible::uniqueId(this);
+    QTimer::singleShot(0, QCoreApplication::instance(), [id] {
+        if (auto* pressed = dynamic_cast<AccessibleControl*>(QAccessible::accessibleInterface(id)))
+            pressed->press();
+    });
+}
+
+void AccessibleControl::press()
+{
+    auto* button = dynamic_cast<TSpeedButton*>(m_control);
+    if (!button || !isShowing())
+        return;
+    runHandler([button] { button->click(); });
+}
+
+QStringList AccessibleControl::keyBindingsForAction(const QString&) const
+{
+    return {};
+}

@@ -1,0 +1,34 @@
+#ifndef BREVANTA_TOOLKIT_ACCESSIBLEHOST_H
+#define BREVANTA_TOOLKIT_ACCESSIBLEHOST_H
+
+#include <QAccessibleWidget>
+
+#include <vector>
+
+class ControlHost;
+class TControl;
+class TWinControl;
+
+// What assistive technology sees of a windowed control: a window (the form) or a panel, whose
+// children are its exposed light controls, from the bottom of the stacking order up, and then
+// the windows laid on it, which lie above them all.
+class AccessibleHost : public QAccessibleWidget {
+public:
+    explicit AccessibleHost(ControlHost* host);
+
+    // Makes Qt ask this class for the interface of every window host, and has the light
+    // controls report their changes to AccessibleControl; once is enough.
+    static void install();
+
+    QString text(QAccessible::Text type) const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+private:
+    TWinControl* control() const;
+    std::vector<TControl*> exposedControls() const;
+};
+
+#endif // BREVANTA_TOOLKIT_ACCESSIBLEHOST_H

@@ -1,0 +1,420 @@
+#!/usr/bin/python3
+"""The running program as a screen reader meets it over AT-SPI.
+
+Started by run-screenreader-test inside a D-Bus session of its own on a virtual X server
+without a window manager (so the window's client area starts at the screen's corner and its
+outer size is its client size). Turns accessibility on the way a screen reader does, starts
+the program, walks its accessible tree with the packaged bindings and checks names, roles,
+states and extents against the window's layout; then presses both buttons through the action
+interface, drags a pawn and turns a wall with real X input (xdotool), and sees every change
+both in the tree and on the screen.
+
+    screenreader.py PROGRAM WORKDIR
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+PROGRAM, WORK = sys.argv[1], sys.argv[2]
+WAIT_SECONDS = 60
+
+# The layout, in the window's client coordinates.
+BOARD = (0, 0, 713, 537)
+ADD_WALL = ("Добавить перегородку", (174, 472, 134, 24))
+RULES = ("Правила", (448, 472, 77, 24))
+PAWNS = [
+    ("Светлая деревянная фишка", (615, 152, 53, 52)),
+    ("Красная фишка", (615, 203, 53, 52)),
+    ("Жёлтая фишка", (615, 254, 53, 52)),
+    ("Оранжево-коричневая фишка", (615, 305, 53, 52)),
+]
+# Without a window manager the outer size is the client size: a new wall lands at its half.
+NEW_WALL = (356, 265, 80, 10)
+STANDING_WALL = (396, 225, 10, 80)
+OVERLAY = (0, 0, 712, 530)
+RULES_PICTURE = ("Правила игры", (2, -11, 713, 570))
+CLOSE_RULES = ("Закрыть правила", (689, 0, 23, 22))
+
+failures = []
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    failures.append(message)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+    return condition
+
+
+def pump(seconds=0.0):
+    """Lets the events that arrived be delivered to the listeners."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(what, condition):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        pump()
+        try:
+            result = condition()
+        except GLib.Error:
+            result = None
+        if result:
+            return result
+        if program.poll() is not None:
+            sys.exit(f"FAIL: the program ended while waiting for {what}:\n{program_output()}")
+        if time.monotonic() > deadline:
+            sys.exit(f"FAIL: waited {WAIT_SECONDS} s in vain for {what}")
+        time.sleep(0.05)
+
+
+def program_output():
+    with open(os.path.join(WORK, "program.log"), encoding="utf-8", errors="replace") as log:
+        return log.read()
+
+
+def turn_accessibility_on():
+    """What a screen reader does as it starts: it tells the AT-SPI bus that it is there."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+                  None, Gio.DBusCallFlags.NONE, -1, None)
+
+
+def start_program():
+    environment = {
+        "PATH": "/usr/bin:/bin",
+        "DISPLAY": os.environ["DISPLAY"],
+        "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+        "HOME": os.path.join(WORK, "home"),
+        "XDG_RUNTIME_DIR": os.path.join(WORK, "runtime"),
+        "LANG": "C.UTF-8",
+        "QT_QPA_PLATFORM": "xcb",
+    }
+    for folder in ("home", "runtime", "cwd"):
+        os.makedirs(os.path.join(WORK, folder), mode=0o700, exist_ok=True)
+    log = open(os.path.join(WORK, "program.log"), "wb")
+    return subprocess.Popen([PROGRAM], cwd=os.path.join(WORK, "cwd"), env=environment,
+                            stdout=log, stderr=subprocess.STDOUT)
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+def states(accessible):
+    return accessible.getState()
+
+
+def showing(accessible):
+    return states(accessible).contains(pyatspi.STATE_SHOWING)
+
+
+def visible(accessible):
+    return states(accessible).contains(pyatspi.STATE_VISIBLE)
+
+
+def screen_extents(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (box.x, box.y, box.width, box.height)
+
+
+def extents(accessible):
+    """In the window's client coordinates, where the layout is given."""
+    x, y, width, height = screen_extents(accessible)
+    return (x - origin[0], y - origin[1], width, height)
+
+
+def actions(accessible):
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def press(accessible):
+    action = accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if not check(names == ["Press"], f"{accessible.name!r} offers the actions {names}, not Press"):
+        return
+    action.doAction(0)
+
+
+def find_frame():
+    for application in children(pyatspi.Registry.getDesktop(0)):
+        if application is None:
+            continue
+        try:
+            if application.get_process_id() != program.pid:
+                continue
+        except GLib.Error:
+            continue
+        for window in children(application):
+            if window.name == "Brevanta" and showing(window) and window.childCount > 0:
+                return window
+    return None
+
+
+def describe(accessible, depth=0, lines=None):
+    """The tree as a screen reader reads it: role, name, extents and what is not shown."""
+    lines = [] if lines is None else lines
+    flags = []
+    if not showing(accessible):
+        flags.append("not showing")
+    if states(accessible).contains(pyatspi.STATE_FOCUSABLE):
+        flags.append("focusable")
+    names = actions(accessible)
+    if names:
+        flags.append("actions: " + ", ".join(names))
+    box = ""
+    if depth > 0:
+        box = " %d,%d %dx%d" % extents(accessible)
+    line = "  " * depth + f"[{accessible.getRoleName()}] \"{accessible.name}\"{box}"
+    if flags:
+        line += " (" + "; ".join(flags) + ")"
+    lines.append(line)
+    for child in children(accessible):
+        describe(child, depth + 1, lines)
+    return lines
+
+
+def print_tree(title):
+    print(f"\n== {title}")
+    application = frame.parent
+    print("\n".join(describe(application)))
+    sys.stdout.flush()
+
+
+def by_name(name):
+    for child in children(frame):
+        if child.name == name:
+            return child
+    return None
+
+
+# Screenshots: the whole screen, as PPM, which needs no library to read.
+def screenshot(name):
+    path = os.path.join(WORK, name + ".ppm")
+    subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:" + path], check=True)
+    return read_ppm(path)
+
+
+def read_ppm(path):
+    with open(path, "rb") as shot:
+        data = shot.read()
+    fields = []
+    position = 0
+    while len(fields) < 4:
+        while data[position:position + 1].isspace():
+            position += 1
+        if data[position:position + 1] == b"#":
+            position = data.index(b"\n", position)
+            continue
+        end = position
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[position:end])
+        position = end
+    width, height = int(fields[1]), int(fields[2])
+    return width, data[position + 1:]
+
+
+def mean_difference(before, after, box):
+    """How far two screenshots differ inside a box of the client area, 0 to 255."""
+    (width, first), (_, second) = before, after
+    x, y, w, h = box
+    total = 0
+    for row in range(origin[1] + y, origin[1] + y + h):
+        start = (row * width + origin[0] + x) * 3
+        end = start + w * 3
+        total += sum(abs(a - b) for a, b in zip(first[start:end], second[start:end]))
+    return total / (w * h * 3)
+
+
+def mean_colour(shot, box):
+    width, pixels = shot
+    x, y, w, h = box
+    sums = [0, 0, 0]
+    for row in range(origin[1] + y, origin[1] + y + h):
+        start = (row * width + origin[0] + x) * 3
+        line = pixels[start:start + w * 3]
+        for channel in range(3):
+            sums[channel] += sum(line[channel::3])
+    return tuple(total / (w * h) for total in sums)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *map(str, arguments)], check=True)
+
+
+def on_screen(x, y):
+    return origin[0] + x, origin[1] + y
+
+
+# What the program told the screen reader, by event type and the name of the object.
+events = []
+
+
+def remember(event):
+    try:
+        name = event.source.name
+    except GLib.Error:
+        name = None
+    events.append((event.type, event.detail1, name))
+
+
+def saw(event_type, name, detail=None):
+    return any(kind == event_type and who == name and (detail is None or value == detail)
+               for kind, value, who in events)
+
+
+turn_accessibility_on()
+for event_type in ("object:children-changed", "object:state-changed:showing",
+                   "object:property-change:accessible-name"):
+    pyatspi.Registry.registerEventListener(remember, event_type)
+
+program = start_program()
+try:
+    frame = wait_for("the window in the accessibility tree", find_frame)
+    origin = screen_extents(frame)[:2]
+    wait_for("the pieces in the tree", lambda: frame.childCount >= 8)
+    print_tree("The window as it opens")
+
+    # The window and what lies on it, from the bottom up; the wall template is left out.
+    check(frame.getRoleName() == "frame", f"the window's role is {frame.getRoleName()}")
+    check(extents(frame)[2:] == (712, 530), f"the window is {extents(frame)[2:]}")
+    expected = [("image", "Игровое поле", BOARD),
+                ("push button", ADD_WALL[0], ADD_WALL[1]),
+                ("push button", RULES[0], RULES[1])]
+    expected += [("image", name, box) for name, box in PAWNS]
+    pieces = children(frame)
+    panel = pieces[-1] if pieces else None
+    seen = [(piece.getRoleName(), piece.name, extents(piece)) for piece in pieces[:-1]]
+    check(seen == expected, f"the window's children are {seen}, not {expected}")
+    check(panel is not None and panel.getRoleName() == "panel" and not visible(panel)
+          and not showing(panel), "the hidden rules overlay is not reported invisible")
+    overlay_children = [(c.getRoleName(), c.name, visible(c), showing(c)) for c in children(panel)]
+    check(overlay_children == [("image", RULES_PICTURE[0], False, False),
+                               ("push button", CLOSE_RULES[0], False, False)],
+          f"the hidden overlay holds {overlay_children}")
+    check(actions(children(panel)[1]) == [], "the hidden \"X\" can be pressed")
+    for piece in pieces[:-1]:
+        check(visible(piece) and showing(piece), f"{piece.name!r} is not reported shown")
+
+    def focusable(accessible):
+        return ([accessible.name] if states(accessible).contains(pyatspi.STATE_FOCUSABLE)
+                else []) + [n for c in children(accessible) for n in focusable(c)]
+    check(focusable(frame) == [], f"focusable: {focusable(frame)}")
+
+    # A screen reader's mouse review asks what lies under the pointer.
+    component = frame.queryComponent()
+    for name, (x, y, w, h) in PAWNS[:1] + [ADD_WALL]:
+        hit = component.getAccessibleAtPoint(*on_screen(x + w // 2, y + h // 2),
+                                             pyatspi.DESKTOP_COORDS)
+        check(hit is not None and hit.name == name,
+              f"under the middle of {name!r} lies {hit.name if hit else None!r}")
+
+    # The add-wall button's press action adds a wall, as a click does.
+    before = screenshot("before-wall")
+    press(by_name(ADD_WALL[0]))
+    wall = wait_for("the new wall in the tree", lambda: by_name("Перегородка 1, лежит"))
+    check(wall.getRoleName() == "image", f"the wall's role is {wall.getRoleName()}")
+    check(extents(wall) == NEW_WALL, f"the new wall lies at {extents(wall)}, not {NEW_WALL}")
+    check(showing(wall), "the new wall is not reported shown")
+    wait_for("the new wall on the screen",
+             lambda: mean_difference(before, screenshot("wall"), NEW_WALL) > 20)
+    pump(0.3)
+    check(saw("object:children-changed:add", "Brevanta"),
+          "no children-changed event told of the new wall")
+    check(focusable(frame) == [], "the press gave something the focus")
+
+    # A pawn dragged with the mouse: its extents follow it.
+    pawn = by_name(PAWNS[0][0])
+    x, y, w, h = PAWNS[0][1]
+    xdotool("mousemove", *on_screen(x + 26, y + 26))
+    xdotool("mousedown", "1")
+    for step in (1, 2, 3, 4):
+        xdotool("mousemove", *on_screen(x + 26 - 35 * step, y + 26 + 5 * step))
+    xdotool("mouseup", "1")
+    dragged = (x - 140, y + 20, w, h)
+    wait_for("the dragged pawn's new extents", lambda: extents(pawn) == dragged)
+    xdotool("mousemove", 1023, 767)
+
+    # A double-click turns the wall up; its name says so.
+    wall_x, wall_y = NEW_WALL[0] + 40, NEW_WALL[1] + 5
+    xdotool("mousemove", *on_screen(wall_x, wall_y))
+    xdotool("click", "--repeat", "2", "--delay", "40", "1")
+    xdotool("mousemove", 1023, 767)
+    wait_for("the wall to stand up", lambda: wall.name == "Перегородка 1, стоит")
+    check(extents(wall) == STANDING_WALL, f"the turned wall is at {extents(wall)}")
+    pump(0.3)
+    check(saw("object:property-change:accessible-name", "Перегородка 1, стоит"),
+          "no property-change event told of the wall's new name")
+
+    # The rules button's press action lays the rules over everything.
+    before = screenshot("before-rules")
+    press(by_name(RULES[0]))
+    wait_for("the rules overlay to show", lambda: showing(panel))
+    rules = screenshot("rules")
+    check(mean_difference(before, rules, OVERLAY) > 20, "the screen does not show the overlay")
+    # The panel's white shows in the strip left of the rules picture.
+    check(min(mean_colour(rules, (0, 100, 7, 300))) > 240, "no white panel at the window's left")
+    check(extents(panel) == OVERLAY, f"the overlay covers {extents(panel)}")
+    picture, close = children(panel)
+    check(showing(picture) and extents(picture) == RULES_PICTURE[1],
+          f"the rules picture: showing {showing(picture)}, at {extents(picture)}")
+    check(showing(close) and extents(close) == CLOSE_RULES[1] and actions(close) == ["Press"],
+          f"the close button: showing {showing(close)}, at {extents(close)}, {actions(close)}")
+    print_tree("With the rules shown")
+    # Qt's bridge tells "visible" and "showing" together, so a piece under the overlay is
+    # neither, as a hidden one is.
+    covered = [piece for piece in children(frame) if piece.name and piece != panel]
+    for piece in covered:
+        check(not showing(piece), f"{piece.name!r} under the overlay is reported showing")
+    check(actions(by_name(ADD_WALL[0])) == [],
+          "the add-wall button under the overlay can still be pressed")
+    pump(0.3)
+    check(saw("object:state-changed:showing", "Игровое поле", 0),
+          "no state-changed event told that the board was covered")
+
+    # "X" closes them again, pressed the same way.
+    press(close)
+    wait_for("the rules overlay to hide", lambda: not showing(panel))
+    wait_for("the board to show again", lambda: showing(by_name("Игровое поле")))
+    check(all(showing(piece) for piece in covered), "the pieces do not show again")
+    check(actions(by_name(ADD_WALL[0])) == ["Press"], "the add-wall button cannot be pressed")
+    closed = screenshot("closed")
+    check(mean_difference(before, closed, OVERLAY) < 2, "the board does not come back unchanged")
+    print_tree("At the end")
+finally:
+    program.terminate()
+    try:
+        program.wait(10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+if failures:
+    print(f"\n{len(failures)} check(s) failed.", file=sys.stderr)
+    sys.exit(1)
+print("\nEvery check passed.")
