@@ -123,8 +123,12 @@ launch_desktop_entry() {
     mkdir -p "$home" "$work/runtime"
     chmod 700 "$work/runtime"
     [[ ! -e "$home/01.png" && ! -e "$home/02.png" ]] || fail "$home has wall pictures in it"
+    # The session's bus goes with it, as a desktop's launcher passes it on (the test runs in a
+    # D-Bus session of its own).
+    [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} ]] || fail "no D-Bus session to start the program in"
     (cd "$home" && exec env -i HOME="$home" PATH="$search_path" DISPLAY="$DISPLAY" \
         XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
+        DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
         "${command[@]}" >"$work/program.log" 2>&1) &
     program_pid=$!
     started_pids=("$program_pid" "${started_pids[@]}")

@@ -67,8 +67,14 @@ pids+=("$!")
 sleep 0.5
 
 # What a desktop session would give it, and nothing more; the current folder starts empty.
+# The session bus it is told of does not exist: told of none, libdbus would start one through
+# dbus-launch wherever dbus-x11 is installed, a daemon that outlives the program and writes
+# under HOME, which would tell of the machine, not the program. The mark in its environment
+# finds whatever it leaves running.
+mark="BREVANTA_TEST_SESSION=$work"
 environment=(env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home"
-    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8)
+    XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" "$mark")
 if [[ $mode == leaks ]]; then
     environment+=(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
         UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
@@ -142,6 +148,17 @@ wait "$program_pid" || status=$?
 
 leftovers=$(find "$work/cwd" "$work/home" "$work/runtime" -mindepth 1 -printf '%p\n')
 [[ -z $leftovers ]] || fail "it left files behind:"$'\n'"$leftovers"
+
+# Nothing it started lives on.
+running=()
+for environ in /proc/[0-9]*/environ; do
+    if grep -qzxF "$mark" "$environ" 2>/dev/null; then
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        running+=("$pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)")
+    fi
+done
+[[ ${#running[@]} -eq 0 ]] || fail "it left processes running:"$'\n'"$(printf '%s\n' "${running[@]}")"
 
 if [[ $mode == leaks ]]; then
     if grep -E "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:" "$work/out.log" >&2; then
