@@ -130,9 +130,11 @@ void paintRowsInParallel(int rows, const std::function<void(int)>& paintRow);
 
 enum class PawnColour { Light, Red, Yellow, Orange };
 
+// Pawns and the rules sheet are also painted at a scale of 2, with twice the pixels across,
+// for screens of twice the density; their size at scale 1 is the one the program lays out.
 QImage paintBoardPhoto();
-QImage paintPawn(PawnColour colour);
+QImage paintPawn(PawnColour colour, int scale = 1);
 QImage paintWall(bool vertical);
-QImage paintRulesSheet();
+QImage paintRulesSheet(int scale = 1);
 
 } // namespace brevanta::artwork

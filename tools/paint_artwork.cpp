@@ -85,10 +85,16 @@ int main(int argc, char** argv)
         { "pawn-red.png", [] { return paintPawn(PawnColour::Red); } },
         { "pawn-yellow.png", [] { return paintPawn(PawnColour::Yellow); } },
         { "pawn-orange.png", [] { return paintPawn(PawnColour::Orange); } },
+        // The program draws these on screens of twice the density and more.
+        { "pawn-light@2x.png", [] { return paintPawn(PawnColour::Light, 2); } },
+        { "pawn-red@2x.png", [] { return paintPawn(PawnColour::Red, 2); } },
+        { "pawn-yellow@2x.png", [] { return paintPawn(PawnColour::Yellow, 2); } },
+        { "pawn-orange@2x.png", [] { return paintPawn(PawnColour::Orange, 2); } },
         { "wall.png", [] { return paintWall(false); } },
         { "01.png", [] { return paintWall(false); } },
         { "02.png", [] { return paintWall(true); } },
-        { "rules.png", paintRulesSheet },
+        { "rules.png", [] { return paintRulesSheet(1); } },
+        { "rules@2x.png", [] { return paintRulesSheet(2); } },
     };
 
     for (const QString& name : only) {

@@ -187,28 +187,34 @@ float plankShadow(float x, float y, const PlankGeometry& g)
     return 0.45f * (1.0f - smoothstep(-1.5f, 2.8f, d));
 }
 
+// Paints a piece of the given size at `scale` pixels to each of its units: the sample and shadow
+// functions take the piece's own coordinates, so a scale of 2 paints the same piece with twice
+// the pixels across, for screens of twice the density.
 template <typename SampleFn, typename ShadowFn>
-QImage supersample(int width, int height, int grid, SampleFn sample, ShadowFn shadow)
+QImage supersample(int width, int height, int scale, int grid, SampleFn sample, ShadowFn shadow)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32);
+    const float unit = static_cast<float>(scale);
     const float step = 1.0f / static_cast<float>(grid);
     const float weight = step * step;
-    for (int py = 0; py < height; ++py) {
+    for (int py = 0; py < image.height(); ++py) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(py));
-        for (int px = 0; px < width; ++px) {
+        for (int px = 0; px < image.width(); ++px) {
             Rgb sum;
             float coverage = 0;
             for (int sy = 0; sy < grid; ++sy) {
                 for (int sx = 0; sx < grid; ++sx) {
-                    const float x = static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step;
-                    const float y = static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step;
+                    const float x
+                        = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step) / unit;
+                    const float y
+                        = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) / unit;
                     const Sample s = sample(x, y);
                     sum = sum + s.colour * (s.coverage * weight);
                     coverage += s.coverage * weight;
                 }
             }
-            const float cx = static_cast<float>(px) + 0.5f;
-            const float cy = static_cast<float>(py) + 0.5f;
+            const float cx = (static_cast<float>(px) + 0.5f) / unit;
+            const float cy = (static_cast<float>(py) + 0.5f) / unit;
             line[px] = compose(sum, coverage, shadow(cx, cy));
         }
     }
@@ -217,7 +223,7 @@ QImage supersample(int width, int height, int grid, SampleFn sample, ShadowFn sh
 
 } // namespace
 
-QImage paintPawn(PawnColour colour)
+QImage paintPawn(PawnColour colour, int scale)
 {
     const PawnFinish finish = finishFor(colour);
     WoodGrain wood;
@@ -234,7 +240,7 @@ QImage paintPawn(PawnColour colour)
     wood.scale = 0.12f;
     wood.seed = finish.seed;
     return supersample(
-        kPawnWidth, kPawnHeight, 6,
+        kPawnWidth, kPawnHeight, scale, 6,
         [&](float x, float y) { return pawnSample(x, y, finish, wood); }, pawnShadow);
 }
 
@@ -243,7 +249,7 @@ QImage paintWall(bool vertical)
     const PlankGeometry g { static_cast<float>(vertical ? kPlankThickness : kPlankLength),
         static_cast<float>(vertical ? kPlankLength : kPlankThickness), vertical };
     return supersample(
-        static_cast<int>(g.width), static_cast<int>(g.height), 4,
+        static_cast<int>(g.width), static_cast<int>(g.height), 1, 4,
         [&](float x, float y) { return plankSample(x, y, g); },
         [&](float x, float y) { return plankShadow(x, y, g); });
 }

@@ -48,10 +48,10 @@ QFont font(
     return f;
 }
 
-Rgb paperAt(int x, int y)
+// The paper at a point of the sheet (fx, fy, in the sheet's own units); its grain is drawn
+// afresh for each pixel (x, y) of the picture, at whatever scale it is painted.
+Rgb paperAt(float fx, float fy, int x, int y)
 {
-    const float fx = static_cast<float>(x);
-    const float fy = static_cast<float>(y);
     // Pulp mottle, fine fibres lying mostly one way, and a little yellowing towards the edges.
     const float mottle = fractalNoise(fx / 60.0f, fy / 60.0f, 4, 0xb0);
     const float fibre = gradientNoise(fx / 7.0f, fy / 1.6f, 0xb1) * 0.6f
@@ -501,25 +501,35 @@ void printHeader(QPainter& p)
 
 } // namespace
 
-QImage paintRulesSheet()
+QImage paintRulesSheet(int scale)
 {
-    QImage ink(kSheetWidth, kSheetHeight, QImage::Format_ARGB32_Premultiplied);
+    const int width = kSheetWidth * scale;
+    const int height = kSheetHeight * scale;
+    QImage ink(width, height, QImage::Format_ARGB32_Premultiplied);
     ink.fill(Qt::transparent);
     {
         QPainter p(&ink);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        // Everything is laid out in the sheet's own units; the painter draws it, text and all,
+        // with `scale` pixels to each.
+        if (scale != 1)
+            p.scale(scale, scale);
         printHeader(p);
         if (!printColumns(p, rulesText(), kTextTop, kDiagramTop - 10))
             std::fprintf(stderr, "rules.png: the rules text does not fit its columns\n");
         printDiagrams(p);
     }
 
-    QImage sheet(kSheetWidth, kSheetHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kSheetHeight; ++y) {
+    // A pixel's centre in the sheet's units, where at scale 1 pixel x is sampled at x.
+    const float unit = static_cast<float>(scale);
+    auto sheetCoordinate
+        = [unit](int pixel) { return (static_cast<float>(pixel) + 0.5f) / unit - 0.5f; };
+    QImage sheet(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
         const auto* inkLine = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(sheet.scanLine(y));
-        for (int x = 0; x < kSheetWidth; ++x) {
-            const Rgb paper = paperAt(x, y);
+        for (int x = 0; x < width; ++x) {
+            const Rgb paper = paperAt(sheetCoordinate(x), sheetCoordinate(y), x, y);
             const QRgb i = inkLine[x];
             const float a = static_cast<float>(qAlpha(i)) / 255.0f;
             // Premultiplied ink multiplies the paper: paper * (1 - a + a * colour).
