@@ -17,6 +17,8 @@ private slots:
     void drawsAsAPlainDecode_data();
     void drawsAsAPlainDecode();
     void aListDecodesAheadPastAMissingPicture();
+    void drawsFromTheRenderingAtTwiceTheResolution_data();
+    void drawsFromTheRenderingAtTwiceTheResolution();
 
 private:
     QImage plainDecode(QSize size) const;
@@ -102,6 +104,71 @@ void BuiltInPicturesTest::aListDecodesAheadPastAMissingPicture()
     // The missing picture is reported when it is loaded, as it would be without the list.
     TPicture none;
     QVERIFY_THROWS_EXCEPTION(EFOpenError, none.loadFromResource(missing));
+}
+
+namespace {
+
+// A built-in picture decoded plainly at a device size, as a pixmap gives it back.
+QImage plainResourceDecode(const QString& resourcePath, QSize size)
+{
+    QResource resource(resourcePath);
+    QBuffer buffer;
+    buffer.setData(resource.uncompressedData());
+    QImageReader reader(&buffer, "png");
+    if (size.isValid() && reader.size() != size)
+        reader.setScaledSize(size);
+    return QPixmap::fromImage(reader.read()).toImage();
+}
+
+} // namespace
+
+void BuiltInPicturesTest::drawsFromTheRenderingAtTwiceTheResolution_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSize>("decodedAhead"); // in device pixels; empty: none
+    QTest::addColumn<QSize>("drawnAt");
+    QTest::addColumn<QString>("drawnFrom");
+
+    const QString pawn = QStringLiteral(":/pictures/pawn-yellow.png");
+    const QString densePawn = QStringLiteral(":/pictures/pawn-yellow@2x.png");
+    const QString rules = QStringLiteral(":/pictures/rules.png");
+    const QString denseRules = QStringLiteral(":/pictures/rules@2x.png");
+    const QString wall = QStringLiteral(":/pictures/wall.png");
+    QTest::newRow("pawn at its own size") << pawn << QSize() << QSize(52, 53) << pawn;
+    QTest::newRow("pawn at 96 dpi") << pawn << QSize() << QSize(51, 52) << pawn;
+    QTest::newRow("pawn at 125%") << pawn << QSize() << QSize(64, 65) << densePawn;
+    QTest::newRow("pawn at 200%") << pawn << QSize() << QSize(102, 104) << densePawn;
+    QTest::newRow("pawn at 200%, decoded ahead")
+        << pawn << QSize(102, 104) << QSize(102, 104) << densePawn;
+    QTest::newRow("pawn at 96 dpi, decoded ahead")
+        << pawn << QSize(51, 52) << QSize(51, 52) << pawn;
+    QTest::newRow("pawn at 300%") << pawn << QSize() << QSize(153, 156) << densePawn;
+    QTest::newRow("rules at 96 dpi") << rules << QSize() << QSize(700, 553) << rules;
+    QTest::newRow("rules at 150%") << rules << QSize() << QSize(1050, 830) << denseRules;
+    QTest::newRow("rules at 200%") << rules << QSize() << QSize(1400, 1106) << denseRules;
+    // A picture with no rendering at twice its resolution is scaled up from its own pixels.
+    QTest::newRow("wall larger than itself") << wall << QSize() << QSize(674, 84) << wall;
+}
+
+void BuiltInPicturesTest::drawsFromTheRenderingAtTwiceTheResolution()
+{
+    QFETCH(QString, resource);
+    QFETCH(QSize, decodedAhead);
+    QFETCH(QSize, drawnAt);
+    QFETCH(QString, drawnFrom);
+
+    // At the offscreen screen's density of 1 logical pixels are device pixels.
+    if (decodedAhead.isValid())
+        TPicture::decodeAhead({ { resource, decodedAhead } });
+    TPicture picture;
+    picture.loadFromResource(resource);
+    // The picture is laid out at its 96-dpi size whatever it is drawn from.
+    QCOMPARE(picture.size(), plainResourceDecode(resource, QSize()).size());
+    const QImage drawn = picture.rendered(drawnAt).toImage();
+    QCOMPARE(drawn.size(), drawnAt);
+    QVERIFY(drawn == plainResourceDecode(drawnFrom, drawnAt));
+    if (drawnFrom != resource)
+        QVERIFY(drawn != plainResourceDecode(resource, drawnAt));
 }
 
 BREVANTA_TEST_MAIN(BuiltInPicturesTest)

@@ -7,8 +7,10 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QImageReader>
 #include <QPixmap>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -242,6 +244,26 @@ void SceneTest::picturesAreDrawnAtTheScreensDensity()
     for (QPoint point : { QPoint(101, 101), QPoint(600, 301), QPoint(1001, 801) }) {
         if (shot.rect().contains(point))
             QCOMPARE(shot.pixelColor(point), board.pixelColor(point));
+    }
+
+    // The pawns and the rules are drawn at their 96-dpi places, from their renderings at twice
+    // the resolution on any denser screen.
+    const std::pair<TImage*, const char*> pictures[] = { { m_form->Image2, "pawn-light" },
+        { m_form->Image3, "pawn-red" }, { m_form->Image4, "pawn-yellow" },
+        { m_form->Image5, "pawn-orange" }, { m_form->Image6, "rules" } };
+    for (const auto& [image, name] : pictures) {
+        const QSize place = image->pictureBounds().size();
+        const QSize device(
+            int(std::lround(place.width() * ratio)), int(std::lround(place.height() * ratio)));
+        const QString source = QStringLiteral(":/pictures/%1%2.png")
+                                   .arg(QLatin1String(name), ratio > 1 ? "@2x" : "");
+        QImageReader reader(source);
+        QVERIFY(reader.canRead());
+        if (reader.size() != device)
+            reader.setScaledSize(device);
+        const QImage expected = QPixmap::fromImage(reader.read()).toImage();
+        QVERIFY2(image->picture().rendered(device).toImage() == expected,
+            qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(name)).arg(ratio)));
     }
 }
 

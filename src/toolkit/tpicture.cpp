@@ -2,6 +2,7 @@
 
 #include "exceptions.h"
 #include "jpegbands.h"
+#include "picturesources.h"
 #include "pngchunks.h"
 
 #include <QBuffer>
@@ -205,6 +206,8 @@ public:
 
     QPixmap rendered(QSize deviceSize) const
     {
+        if (m_denser && drawsFromDenser(size, deviceSize))
+            return m_denser->rendered(deviceSize);
         for (const auto& [cachedSize, pixmap] : m_renderings) {
             if (cachedSize == deviceSize)
                 return pixmap;
@@ -221,6 +224,8 @@ public:
     void adopt(AheadDecode ahead) { m_ahead = std::move(ahead); }
     // The encoded bytes are built into the executable and read in place.
     void markReadInPlace() { m_readInPlace = true; }
+    // The picture at twice the resolution, drawn from at device sizes larger than this one.
+    void addDenser(std::shared_ptr<const PictureData> denser) { m_denser = std::move(denser); }
 
     const QByteArray encoded;
     const QByteArray format;
@@ -250,6 +255,7 @@ private:
     mutable QImage m_image;
     mutable AheadDecode m_ahead;
     bool m_readInPlace = false;
+    std::shared_ptr<const PictureData> m_denser;
     mutable std::vector<std::pair<QSize, QPixmap>> m_renderings;
 };
 
@@ -520,6 +526,15 @@ void TPicture::decodeAhead(const std::vector<AheadPicture>& pictures)
         // Rounded as TImage rounds the size it draws at.
         const QSize deviceSize(int(std::lround(ahead.drawnSize.width() * ratio)),
             int(std::lround(ahead.drawnSize.height() * ratio)));
+        // Decoded from the picture that is drawn at that size, as PictureData picks it.
+        const QString denser = denserResourcePath(ahead.resourcePath);
+        if (!denser.isEmpty() && drawsFromDenser(picture.size, deviceSize)) {
+            try {
+                picture = builtInPicture(denser);
+            } catch (const Exception&) {
+                continue;
+            }
+        }
         Job& job = jobs->emplace_back(Job { std::move(picture), deviceSize, {} });
         begun.emplace_back(
             ahead.resourcePath, AheadDecode { deviceSize, job.decoded.get_future().share() });
@@ -546,7 +561,9 @@ void TPicture::decodeAhead(const std::vector<AheadPicture>& pictures)
         aheadDecodes().insert(resourcePath, std::move(decode));
 }
 
-void TPicture::loadFromResource(const QString& resourcePath)
+namespace {
+
+std::shared_ptr<PictureData> builtInPictureData(const QString& resourcePath)
 {
     const BuiltInPicture picture = builtInPicture(resourcePath);
     if (!picture.size.isValid())
@@ -556,9 +573,26 @@ void TPicture::loadFromResource(const QString& resourcePath)
                            .hasAlphaChannel();
     auto data = std::make_shared<PictureData>(
         picture.encoded, picture.format, picture.size, alpha, QImage());
-    data->adopt(aheadDecodes().take(resourcePath));
     if (picture.inPlace)
         data->markReadInPlace();
+    return data;
+}
+
+} // namespace
+
+void TPicture::loadFromResource(const QString& resourcePath)
+{
+    auto data = builtInPictureData(resourcePath);
+    AheadDecode ahead = aheadDecodes().take(resourcePath);
+    const QString denserPath = denserResourcePath(resourcePath);
+    if (!denserPath.isEmpty()) {
+        auto denser = builtInPictureData(denserPath);
+        // A decode begun ahead was begun from the picture drawn at its size.
+        if (drawsFromDenser(data->size, ahead.deviceSize))
+            denser->adopt(std::exchange(ahead, AheadDecode()));
+        data->addDenser(std::move(denser));
+    }
+    data->adopt(std::move(ahead));
     setData(std::move(data));
 }
 

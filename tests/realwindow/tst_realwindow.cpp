@@ -73,10 +73,12 @@ private:
     // it differs and the pictures are kept for a look.
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
-    // The board with a new wall, and the rules, at a scale factor.
+    // The board with a new wall, the same wall turned, and the rules, at a scale factor.
     struct DenseScene {
         QImage board;
         QRect wall; // where the wall shows, in device pixels
+        QImage turned; // the board once the wall is turned with the shipped 02.png
+        QRect turnedWall;
         QImage rules;
         QSize boardPicture; // the photograph's size on the screen, in device pixels
     };
@@ -569,14 +571,21 @@ void RealWindowTest::rulesCoverTheWindowUntilXClosesThem()
 void RealWindowTest::picturesAreSharpOnDenseScreens_data()
 {
     QTest::addColumn<qreal>("scale");
-    QTest::newRow("125%") << 1.25;
-    QTest::newRow("150%") << 1.5;
-    QTest::newRow("200%") << 2.0;
+    QTest::addColumn<double>("rulesLeastRatio");
+    // The rules are drawn from their rendering at twice the resolution at every density above
+    // 96 dpi. Below 200% it is scaled down, which softens it, while the 96-dpi shot blown up
+    // by a smaller factor loses less of its own detail: the gain to expect is smaller there
+    // (2.2 and 3.1 measured at 125% and 150%, 9.6 at 200%, against 1.0 for the 96-dpi picture
+    // blown up).
+    QTest::newRow("125%") << 1.25 << 1.6;
+    QTest::newRow("150%") << 1.5 << 2.0;
+    QTest::newRow("200%") << 2.0 << 1.3;
 }
 
 void RealWindowTest::picturesAreSharpOnDenseScreens()
 {
     QFETCH(qreal, scale);
+    QFETCH(double, rulesLeastRatio);
     if (m_plain.board.isNull())
         QVERIFY2(denseScene(1, &m_plain), qPrintable(m_why));
     DenseScene dense;
@@ -586,12 +595,13 @@ void RealWindowTest::picturesAreSharpOnDenseScreens()
     const QSize device = (QSizeF(Layout::client) * scale).toSize();
     QCOMPARE(dense.board.size(), device);
 
-    // Every picture holds more fine detail than the 96-dpi screenshot blown up to this density.
-    // The rules picture is no larger than its place at 96 dpi: it can only be as sharp.
+    // Every picture holds more fine detail than the 96-dpi screenshot blown up to this density,
+    // each measured on its own.
     const QImage boardUp = scaledUp(m_plain.board, scale);
+    const QImage turnedUp = scaledUp(m_plain.turned, scale);
     const QImage rulesUp = scaledUp(m_plain.rules, scale);
     struct Region {
-        const char* what;
+        QString what;
         QImage shot;
         QRect rect;
         QImage plainUp;
@@ -599,30 +609,46 @@ void RealWindowTest::picturesAreSharpOnDenseScreens()
         double leastRatio;
     };
     const QRect boardArea(20, 20, 320, 240);
-    const QRect pawnColumn(615, 152, 53, 205);
     const QRect rulesArea(60, 60, 560, 380);
-    const Region regions[] = {
-        { "board", dense.board, scaledRect(boardArea, scale), boardUp, scaledRect(boardArea, scale),
-            1.3 },
-        { "pawns", dense.board, scaledRect(pawnColumn, scale), boardUp,
-            scaledRect(pawnColumn, scale), 1.3 },
-        { "wall", dense.board, dense.wall, boardUp, scaledRect(m_plain.wall, scale), 2.0 },
-        { "rules", dense.rules, scaledRect(rulesArea, scale), rulesUp, scaledRect(rulesArea, scale),
-            0.95 },
+    QList<Region> regions = {
+        { QStringLiteral("board"), dense.board, scaledRect(boardArea, scale), boardUp,
+            scaledRect(boardArea, scale), 1.3 },
+        { QStringLiteral("built-in wall"), dense.board, dense.wall, boardUp,
+            scaledRect(m_plain.wall, scale), 2.0 },
+        { QStringLiteral("wall turned with the shipped 02.png"), dense.turned, dense.turnedWall,
+            turnedUp, scaledRect(m_plain.turnedWall, scale), 1.3 },
+        { QStringLiteral("rules"), dense.rules, scaledRect(rulesArea, scale), rulesUp,
+            scaledRect(rulesArea, scale), rulesLeastRatio },
     };
+    // A pawn's picture is hardly larger than its place, so the 96-dpi shot of it is already
+    // scaled down once: blown up it is blurred twice over. It is measured against the most its
+    // 96-dpi pixels can give, the picture scaled straight to the size it is drawn at, and only
+    // inside its round foot, where the board does not show through.
+    for (const Layout::Pawn& pawn : Layout::pawns) {
+        const QString picture = assetPath(QString::fromLatin1(pawn.picture));
+        const QRect drawn = fitProportionally(pictureSize(picture), pawn.box);
+        const QRect inside(QPoint(12, 12), QSize(28, 28));
+        regions.append({ QString::fromLatin1(pawn.picture), dense.board,
+            scaledRect(inside.translated(drawn.topLeft()), scale),
+            decodedAt(picture, scaledRect(drawn, scale).size()), scaledRect(inside, scale), 1.3 });
+    }
+    // Every picture is measured before any is judged, so that a failure tells all the figures.
+    QStringList tooBlurred;
     for (const Region& region : regions) {
         const double sharp = detailEnergy(region.shot, region.rect);
         const double blownUp = detailEnergy(region.plainUp, region.plainRect);
         const QString measured
             = QStringLiteral("%1 at %2: detail %3, the 96-dpi shot blown up %4, ratio %5")
-                  .arg(QString::fromLatin1(region.what))
+                  .arg(region.what)
                   .arg(scale)
                   .arg(sharp, 0, 'f', 1)
                   .arg(blownUp, 0, 'f', 1)
                   .arg(sharp / blownUp, 0, 'f', 2);
         qInfo("%s", qPrintable(measured));
-        QVERIFY2(sharp >= region.leastRatio * blownUp, qPrintable(measured));
+        if (!(sharp >= region.leastRatio * blownUp))
+            tooBlurred.append(measured + QStringLiteral(" (at least %1)").arg(region.leastRatio));
     }
+    QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 
     // The board is the photograph decoded at the screen's density, not the 96-dpi one.
     const QRect area = scaledRect(boardArea, scale);
@@ -696,13 +722,21 @@ bool RealWindowTest::denseScene(qreal scale, DenseScene* scene)
         return false;
     }
     const QRect wall = mismatch(withWall, shot, 0).bounds;
+    QImage turned;
+    if (!m_program->doubleClick(QRectF(wall).center() / scale) || !m_program->park()
+        || !changed(withWall, &turned)) {
+        m_why = QStringLiteral("at %1 the wall did not turn").arg(scale);
+        return false;
+    }
     QImage rules;
-    if (!m_program->click(showRules) || !m_program->park() || !changed(withWall, &rules)) {
+    if (!m_program->click(showRules) || !m_program->park() || !changed(turned, &rules)) {
         m_why = QStringLiteral("at %1 the rules did not show").arg(scale);
         return false;
     }
     scene->board = withWall;
     scene->wall = wall;
+    scene->turned = turned;
+    scene->turnedWall = mismatch(turned, shot, 0).bounds;
     scene->rules = rules;
     m_program.reset();
     return waitUntil([this] { return m_x->clients().isEmpty(); });
