@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +31,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Pixels = std::vector<uint32_t>;
 
-constexpr int windowWidth = 712;
-constexpr int windowHeight = 530;
+// The programs run with this process's environment: with QT_SCALE_FACTOR they lay their
+// 712 x 530 window out at that density, in as many more device pixels.
+int devicePixels(int logical)
+{
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    const double scale = factor ? std::atof(factor) : 1.0;
+    return int(std::lround(logical * (scale > 0 ? scale : 1.0)));
+}
+const int windowWidth = devicePixels(712);
+const int windowHeight = devicePixels(530);
 // Time the program gets to settle on its frame when the reference frame is taken.
 constexpr auto settleTime = std::chrono::milliseconds(2000);
 // Time the program runs on after its first frame before its peak memory is read.
@@ -103,7 +112,7 @@ public:
         std::vector<xcb_get_image_cookie_t> cookies;
         for (const int y : { 5, 95, 185, 275, 365, 455, 484, 524 })
             cookies.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0,
-                int16_t(y), windowWidth, 1, ~0u));
+                int16_t(devicePixels(y)), uint16_t(windowWidth), 1, ~0u));
         Pixels result;
         bool gone = false;
         for (auto cookie : cookies) {
@@ -231,7 +240,8 @@ xcb_window_t waitForWindow(XServer& x, Run& run, const std::string& program)
             fail(program + " ended before showing a window");
         std::this_thread::sleep_for(pollInterval);
     }
-    fail(program + " showed no window of 712 x 530");
+    fail(program + " showed no window of " + std::to_string(windowWidth) + " x "
+        + std::to_string(windowHeight));
 }
 
 // The frame the program settles on, taken long after it started.

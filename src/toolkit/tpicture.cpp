@@ -189,6 +189,9 @@ struct AheadDecode {
     std::shared_future<QImage> image;
 };
 
+// Read the first time a picture is drawn from its rendering at twice the resolution.
+std::shared_ptr<PictureData> builtInPictureData(const QString& resourcePath);
+
 } // namespace
 
 // One decoded picture with the renderings made from it. Immutable as far as its users can
@@ -206,8 +209,10 @@ public:
 
     QPixmap rendered(QSize deviceSize) const
     {
-        if (m_denser && drawsFromDenser(size, deviceSize))
-            return m_denser->rendered(deviceSize);
+        if (!m_denserPath.isEmpty() && drawsFromDenser(size, deviceSize)) {
+            if (const PictureData* denser = denserData())
+                return denser->rendered(deviceSize);
+        }
         for (const auto& [cachedSize, pixmap] : m_renderings) {
             if (cachedSize == deviceSize)
                 return pixmap;
@@ -224,8 +229,14 @@ public:
     void adopt(AheadDecode ahead) { m_ahead = std::move(ahead); }
     // The encoded bytes are built into the executable and read in place.
     void markReadInPlace() { m_readInPlace = true; }
-    // The picture at twice the resolution, drawn from at device sizes larger than this one.
-    void addDenser(std::shared_ptr<const PictureData> denser) { m_denser = std::move(denser); }
+    // The built-in picture at twice the resolution, drawn from at device sizes larger than this
+    // one. Not read until it is first drawn, unless it comes already loaded (with a decode
+    // begun ahead).
+    void addDenser(QString resourcePath, std::shared_ptr<const PictureData> loaded)
+    {
+        m_denserPath = std::move(resourcePath);
+        m_denser = std::move(loaded);
+    }
 
     const QByteArray encoded;
     const QByteArray format;
@@ -233,6 +244,18 @@ public:
     const bool alpha;
 
 private:
+    const PictureData* denserData() const
+    {
+        if (!m_denser) {
+            try {
+                m_denser = builtInPictureData(m_denserPath);
+            } catch (const Exception&) {
+                m_denserPath.clear(); // drawn from this picture instead
+            }
+        }
+        return m_denser.get();
+    }
+
     QImage scaledImage(QSize deviceSize) const
     {
         if (m_ahead.image.valid()) {
@@ -255,7 +278,8 @@ private:
     mutable QImage m_image;
     mutable AheadDecode m_ahead;
     bool m_readInPlace = false;
-    std::shared_ptr<const PictureData> m_denser;
+    mutable QString m_denserPath;
+    mutable std::shared_ptr<const PictureData> m_denser;
     mutable std::vector<std::pair<QSize, QPixmap>> m_renderings;
 };
 
@@ -586,11 +610,13 @@ void TPicture::loadFromResource(const QString& resourcePath)
     AheadDecode ahead = aheadDecodes().take(resourcePath);
     const QString denserPath = denserResourcePath(resourcePath);
     if (!denserPath.isEmpty()) {
-        auto denser = builtInPictureData(denserPath);
         // A decode begun ahead was begun from the picture drawn at its size.
-        if (drawsFromDenser(data->size, ahead.deviceSize))
+        std::shared_ptr<PictureData> denser;
+        if (drawsFromDenser(data->size, ahead.deviceSize)) {
+            denser = builtInPictureData(denserPath);
             denser->adopt(std::exchange(ahead, AheadDecode()));
-        data->addDenser(std::move(denser));
+        }
+        data->addDenser(denserPath, std::move(denser));
     }
     data->adopt(std::move(ahead));
     setData(std::move(data));
