@@ -25,7 +25,21 @@ QImage decodedAt(const QString& path, QSize deviceSize)
     QImage image = reader.read();
     if (!image.isNull() && image.size() != deviceSize)
         image = image.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The reader takes a name ending in "@2x" for a picture of twice the density; here every
+    // pixel is a device pixel.
+    image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QString drawnFrom(const QString& path, QSize deviceSize)
+{
+    const QFileInfo file(path);
+    const QString denser
+        = file.dir().filePath(file.completeBaseName() + QStringLiteral("@2x.") + file.suffix());
+    const QSize size = pictureSize(path);
+    const bool larger = deviceSize.width() > size.width() || deviceSize.height() > size.height();
+    const bool builtIn = file.dir() == QDir(QStringLiteral(BREVANTA_ASSETS));
+    return larger && builtIn && QFileInfo(denser).isFile() ? denser : path;
 }
 
 QSize pictureSize(const QString& path)
@@ -68,7 +82,8 @@ SceneModel::SceneModel(const QImage& firstShot, qreal scale)
 
 QImage SceneModel::picture(const QString& path, QSize logicalSize) const
 {
-    return decodedAt(path, scaledRect(QRect(QPoint(), logicalSize), m_scale).size());
+    const QSize device = scaledRect(QRect(QPoint(), logicalSize), m_scale).size();
+    return decodedAt(drawnFrom(path, device), device);
 }
 
 SceneModel SceneModel::opening(const QImage& firstShot, qreal scale)
@@ -149,6 +164,6 @@ QImage rulesOverlay(qreal scale)
             size),
         scale);
     QPainter painter(&image);
-    painter.drawImage(at.topLeft(), decodedAt(rules, at.size()));
+    painter.drawImage(at.topLeft(), decodedAt(drawnFrom(rules, at.size()), at.size()));
     return image;
 }

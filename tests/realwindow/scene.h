@@ -37,6 +37,10 @@ QString shippedWallPicture(const QString& name); // the copy beside the executab
 
 // A picture decoded at a device size the way the program decodes it for drawing.
 QImage decodedAt(const QString& path, QSize deviceSize);
+// The file the program draws a picture from at a device size: for a built-in picture (one in
+// assets/) drawn larger than its own pixels, its rendering at twice the resolution beside it
+// (name@2x.png) where there is one; else the picture itself.
+QString drawnFrom(const QString& path, QSize deviceSize);
 // Where a picture stretched proportionally into a box is drawn: its top-left corner.
 QRect fitProportionally(QSize picture, QRect box);
 QSize pictureSize(const QString& path);
