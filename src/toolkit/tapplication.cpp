@@ -1,16 +1,15 @@
 #include "tapplication.h"
 
+#include "errorbox.h"
 #include "mouserouter.h"
 #include "tform.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QMessageBox>
 #include <QWidget>
 
 #include <fontconfig/fontconfig.h>
@@ -74,53 +73,6 @@ protected:
         }
         return false;
     }
-};
-
-// Keeps a modal box over the window it blocks. Wayland compositors place and stack windows
-// themselves, and some (sway) raise a clicked window over the dialog it owns: the box then
-// sat hidden behind the board while it still blocked it, and the program looked frozen. So
-// when the blocked window becomes active the box asks to be active again, and on Wayland,
-// where a compositor may turn that request into a mere hint, it is mapped anew, which puts
-// it on top with the focus.
-class KeepBoxOnTop : public QObject {
-public:
-    KeepBoxOnTop(QWidget* blocked, QWidget* box)
-        : QObject(box)
-        , m_blocked(blocked)
-        , m_box(box)
-    {
-        blocked->installEventFilter(this);
-        box->installEventFilter(this);
-    }
-    ~KeepBoxOnTop() override { m_blocked->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_blocked && event->type() == QEvent::WindowActivate)
-            QMetaObject::invokeMethod(
-                this, [this] { bringBack(); }, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    void bringBack()
-    {
-        // Once mapped anew, it waits for the compositor to make it active: the main window may
-        // be activated again meanwhile, as the box went away for a moment.
-        if (!m_box->isVisible() || m_box->isActiveWindow() || m_remapped)
-            return;
-        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-            m_remapped = true;
-            m_box->hide();
-            m_box->show();
-        }
-        m_box->activateWindow();
-    }
-
-    QWidget* m_blocked;
-    QWidget* m_box;
-    bool m_remapped = false;
 };
 
 // Holds the first paint of any window until the fonts are ready, as it may draw text.
@@ -240,15 +192,5 @@ void TApplication::showException(const QString& message)
     waitForFonts();
     MouseRouter::cancelCapture();
     TForm* form = mainForm();
-    QMessageBox box(QMessageBox::Critical, title(), errorBoxText(message), QMessageBox::Ok,
-        form ? form->widget() : nullptr);
-    if (form)
-        new KeepBoxOnTop(form->widget(), &box);
-    // A loop of its own rather than exec(), which ends when the box is hidden, as it is for a
-    // moment when brought back on top.
-    box.setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    box.show();
-    loop.exec(QEventLoop::DialogExec);
+    showErrorBox(form ? form->widget() : nullptr, title(), errorBoxText(message));
 }

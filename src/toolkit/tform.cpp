@@ -1,6 +1,7 @@
 #include "tform.h"
 
 #include "accessiblehost.h"
+#include "densitywatch.h"
 #include "errorsink.h"
 
 #include <QWidget>
@@ -14,6 +15,7 @@ TForm::TForm()
     AccessibleHost::install();
     setColor(TColor::clBtnFace);
     setFont(m_font);
+    new DensityWatch(widget());
 }
 
 TForm::~TForm() = default;

@@ -362,12 +362,15 @@ void WaylandWindowTest::badWallPictureShowsAnErrorBox()
     QVERIFY2(waitUntil([&] { return boxOnTop(&box); }), "no error box over the main window");
     QCOMPARE(box.name, QStringLiteral("brevanta"));
 
-    // A click on the board beside the box does not hide the box behind the board.
+    // Clicks on the board beside the box do not hide the box behind the board: each time it
+    // comes back over it, with the focus.
     const QRect inWindow(m_program->main().client.topLeft(), Layout::client);
-    QVERIFY(!box.client.contains(inWindow.topLeft() + QPoint(60, 60)));
-    SENT(m_program->click(QPoint(60, 60)));
-    QVERIFY2(
-        waitUntil([&] { return boxOnTop(&box); }), "the error box went behind the main window");
+    for (const QPoint beside : { QPoint(60, 60), QPoint(120, 400), QPoint(60, 60) }) {
+        QVERIFY(!box.client.contains(inWindow.topLeft() + beside));
+        SENT(m_program->click(beside));
+        QVERIFY2(
+            waitUntil([&] { return boxOnTop(&box); }), "the error box went behind the main window");
+    }
     // And the box is what the screen shows there.
     const QImage shown = m_wayland->grab(box.client);
     const QRect underBox = scaledRect(box.client.translated(-inWindow.topLeft()), scale());
@@ -422,33 +425,53 @@ void WaylandWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
     SceneModel scene;
     QVERIFY2(launch(&scene), qPrintable(m_why));
     SENT(m_program->click(addWall));
-    scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    const QImage wall = scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall);
+    scene.add(wall, newWallPlace);
+    constexpr int light = 0;
+    const QPoint pawnFrom = Layout::pawns[light].box.topLeft() + QPoint(25, 25);
+    const QPoint pawnMove(-300, 60);
+    SENT(m_program->drag(pawnFrom, { pawnFrom + pawnMove }));
+    scene.moveTo(light, scene.position(light) + pawnMove);
     SHOWS(scene);
 
     // To the other scale and back: each time every picture is drawn at the new density,
-    // exactly as a program started there draws it, and the layout stays the same.
+    // exactly as a program started there draws it, and the layout and the pieces stay.
     const qreal started = scale();
     for (const qreal next : { started > 1 ? 1.0 : 2.0, started }) {
         SENT(m_wayland->setScale(next));
-        const qint64 id = m_program->main().id;
-        SENT(m_wayland->sway(QStringLiteral("[con_id=%1] move position center").arg(id)));
-        QCOMPARE(m_program->main().client.size(), Layout::client);
-        // The captions are text, drawn as the fonts are at that density: taken from the shot.
+        // Wholly on the output, whose logical size changed. The window may be mapped anew
+        // meanwhile, under another id, and sway centres it then.
+        QVERIFY2(waitUntil([&] {
+            const qint64 id = m_program->main().id;
+            return id != 0
+                && m_wayland->sway(QStringLiteral("[con_id=%1] move position center").arg(id));
+        }),
+            qPrintable(m_wayland->lastFailure()));
         m_program->park();
-        QImage shot;
-        QVERIFY(waitUntil([&] {
-            shot = m_program->shot();
-            return shot.size() == scaledRect(QRect(QPoint(), Layout::client), next).size();
-        }));
-        // Qt 6.4's Wayland plugin takes a new scale for a window's buffer only when the
-        // window enters another output, not when its output's scale changes: the program
-        // draws again, but into a buffer of the old density, which sway then stretches.
-        QEXPECT_FAIL(
-            "", "Qt 6.4 keeps a window's buffer scale when its output's scale changes", Abort);
-        SceneModel rescaled = SceneModel::opening(shot, next);
-        rescaled.add(
-            rescaled.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
-        SHOWS(rescaled);
+        // The captions are text, drawn as the fonts are at that density: taken from the shot,
+        // once it shows them.
+        const QRect button = scaledRect(Layout::addWallButton, next);
+        const QImage uncaptioned = SceneModel(QImage(), next).render().copy(button);
+        Mismatch last;
+        SceneModel rescaled;
+        const bool redrawn = waitUntil([&] {
+            m_lastShot = m_program->shot();
+            rescaled = SceneModel::opening(m_lastShot, next);
+            rescaled.add(rescaled.picture(assetPath(QStringLiteral("wall.png")), Layout::wall),
+                newWallPlace);
+            rescaled.moveTo(light, scene.position(light));
+            last = mismatch(m_lastShot, rescaled.render(), 3, rescaled.blendedEdges());
+            return last.pixels == 0 && mismatch(m_lastShot.copy(button), uncaptioned).pixels > 0;
+        });
+        if (!redrawn) {
+            keep(QStringLiteral("shown-at-%1").arg(next), m_lastShot);
+            keepText(QStringLiteral("output"), m_program->output());
+        }
+        QVERIFY2(redrawn,
+            qPrintable(QStringLiteral("not drawn again at scale %1: %2 (kept in %3)")
+                           .arg(next)
+                           .arg(last.describe(), keptFolder())));
+        QCOMPARE(m_program->main().client.size(), Layout::client);
         // Sharp: the board holds the detail of the photograph at this density.
         const QRect area = scaledRect(QRect(20, 20, 320, 240), next);
         const QImage board = rescaled.render();

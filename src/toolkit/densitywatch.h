@@ -1,0 +1,38 @@
+#ifndef BREVANTA_TOOLKIT_DENSITYWATCH_H
+#define BREVANTA_TOOLKIT_DENSITYWATCH_H
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+
+class QScreen;
+class QWidget;
+
+// Makes a top-level window draw itself afresh, at full sharpness, when the density of its
+// screen changes while it is shown (the output's scale is changed, or the window goes to
+// another screen). Qt 6.4's Wayland platform reports the new device pixel ratio but keeps
+// the window's surface at the old buffer scale, and sends the window nothing: the compositor
+// then stretches the old frames. There the window and the other windows shown over it are
+// mapped anew, which gives each a surface at the screen's present scale; elsewhere the
+// platform already draws them again.
+class DensityWatch : public QObject {
+public:
+    explicit DensityWatch(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchScreen(QScreen* screen);
+    void checkDensity();
+    static void renew(QWidget* window);
+
+    QWidget* m_window;
+    // The device pixel ratio the window last painted at; 0 before its first paint.
+    qreal m_paintedRatio = 0;
+    bool m_checkQueued = false;
+    QMetaObject::Connection m_screenChanged;
+    QList<QMetaObject::Connection> m_screenWatch;
+};
+
+#endif // BREVANTA_TOOLKIT_DENSITYWATCH_H
