@@ -17,12 +17,23 @@ bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_window)
         return false;
-    if (event->type() == QEvent::Paint) {
+    switch (event->type()) {
+    case QEvent::Paint:
         m_paintedRatio = m_window->devicePixelRatioF();
-    } else if (event->type() == QEvent::Show && !m_screenChanged && m_window->windowHandle()) {
-        m_screenChanged = connect(m_window->windowHandle(), &QWindow::screenChanged, this,
-            [this](QScreen* screen) { watchScreen(screen); });
-        watchScreen(m_window->windowHandle()->screen());
+        break;
+    case QEvent::Show:
+        if (!m_screenChanged && m_window->windowHandle()) {
+            m_screenChanged = connect(m_window->windowHandle(), &QWindow::screenChanged, this,
+                [this](QScreen* screen) { watchScreen(screen); });
+            watchScreen(m_window->windowHandle()->screen());
+        }
+        break;
+    case QEvent::WindowActivate:
+        // Active again once the box it waited for is answered.
+        queueCheck();
+        break;
+    default:
+        break;
     }
     return false;
 }
@@ -34,17 +45,20 @@ void DensityWatch::watchScreen(QScreen* screen)
     m_screenWatch.clear();
     if (!screen)
         return;
-    // A scale change shows as several of these at once: one look once they are all in.
-    const auto queueCheck = [this] {
-        if (m_checkQueued)
-            return;
-        m_checkQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { checkDensity(); }, Qt::QueuedConnection);
-    };
-    m_screenWatch << connect(screen, &QScreen::geometryChanged, this, queueCheck)
-                  << connect(screen, &QScreen::logicalDotsPerInchChanged, this, queueCheck)
-                  << connect(screen, &QScreen::physicalDotsPerInchChanged, this, queueCheck);
+    const auto check = [this] { queueCheck(); };
+    m_screenWatch << connect(screen, &QScreen::geometryChanged, this, check)
+                  << connect(screen, &QScreen::logicalDotsPerInchChanged, this, check)
+                  << connect(screen, &QScreen::physicalDotsPerInchChanged, this, check);
+}
+
+void DensityWatch::queueCheck()
+{
+    // A scale change shows as several signals at once: one look once they are all in.
+    if (m_checkQueued)
+        return;
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { checkDensity(); }, Qt::QueuedConnection);
 }
 
 void DensityWatch::checkDensity()
@@ -55,23 +69,16 @@ void DensityWatch::checkDensity()
         return;
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
-    // The boxes this window owns are shown again after it, so that they stay over it.
-    QList<QWidget*> owned;
+    // The error box went away when the window it belongs to got a new platform window
+    // under it: the window waits until the box is answered.
     for (QWidget* child : m_window->findChildren<QWidget*>()) {
         if (child->isWindow() && child->isVisible())
-            owned << child;
+            return;
     }
-    renew(m_window);
-    for (QWidget* window : owned)
-        renew(window);
-}
-
-void DensityWatch::renew(QWidget* window)
-{
     // Hidden, a window keeps its platform window, and with it the old buffer scale; a new
     // one takes the screen's scale of now. The widgets, and so everything they show, stay.
-    window->hide();
-    if (QWindow* handle = window->windowHandle())
+    m_window->hide();
+    if (QWindow* handle = m_window->windowHandle())
         handle->destroy();
-    window->show();
+    m_window->show();
 }

@@ -12,9 +12,8 @@ class QWidget;
 // screen changes while it is shown (the output's scale is changed, or the window goes to
 // another screen). Qt 6.4's Wayland platform reports the new device pixel ratio but keeps
 // the window's surface at the old buffer scale, and sends the window nothing: the compositor
-// then stretches the old frames. There the window and the other windows shown over it are
-// mapped anew, which gives each a surface at the screen's present scale; elsewhere the
-// platform already draws them again.
+// then stretches the old frames. There the window gets a new platform window, which takes
+// the screen's present scale; elsewhere the platform already draws it again.
 class DensityWatch : public QObject {
 public:
     explicit DensityWatch(QWidget* window);
@@ -24,8 +23,8 @@ protected:
 
 private:
     void watchScreen(QScreen* screen);
+    void queueCheck();
     void checkDensity();
-    static void renew(QWidget* window);
 
     QWidget* m_window;
     // The device pixel ratio the window last painted at; 0 before its first paint.

@@ -55,12 +55,15 @@ private slots:
     void rulesCoverTheWindowUntilXClosesThem();
 
     void picturesAreDrawnAgainWhenTheScaleChanges();
+    void errorBoxStaysOverTheBoardWhenTheScaleChanges();
 
 private:
     qreal scale() const { return m_wayland->scale(); }
     bool launch(SceneModel* opening, const Files& files = {});
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
+    bool boxOverMain(SwayView* box) const;
+    bool drawnAgainAt(qreal next, QPoint lightPawnAt);
     QImage rulesIgnoringX() const
     {
         return ignoring(
@@ -139,6 +142,70 @@ bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
                     .arg(last.describe(), keptFolder());
     }
     return alike;
+}
+
+// The program's one other window, a window of its own over the main one: floating above it,
+// within it, with the focus.
+bool WaylandWindowTest::boxOverMain(SwayView* box) const
+{
+    const QList<SwayView> others = m_program->others();
+    const SwayView main = m_program->main();
+    if (others.size() != 1 || main.id == 0)
+        return false;
+    *box = others.first();
+    return box->floating && box->focused && box->stacking > main.stacking
+        && main.client.contains(box->client);
+}
+
+// Whether the window shows, at a new scale, the opening scene with the new wall and the light
+// pawn at a place, drawn as a program started at that scale draws it, and sharp.
+bool WaylandWindowTest::drawnAgainAt(qreal next, QPoint lightPawnAt)
+{
+    // Wholly on the output, whose logical size changed. The window may be mapped anew
+    // meanwhile, under another id, and sway centres it then.
+    if (!waitUntil([&] {
+            const qint64 id = m_program->main().id;
+            return id != 0
+                && m_wayland->sway(QStringLiteral("[con_id=%1] move position center").arg(id));
+        })) {
+        m_why = m_wayland->lastFailure();
+        return false;
+    }
+    m_program->park();
+    // The captions are text, drawn as the fonts are at that density: taken from the shot,
+    // once it shows them.
+    const QRect button = scaledRect(Layout::addWallButton, next);
+    const QImage uncaptioned = SceneModel(QImage(), next).render().copy(button);
+    Mismatch last;
+    SceneModel rescaled;
+    const bool redrawn = waitUntil([&] {
+        m_lastShot = m_program->shot();
+        rescaled = SceneModel::opening(m_lastShot, next);
+        rescaled.add(
+            rescaled.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+        rescaled.moveTo(0, lightPawnAt);
+        last = mismatch(m_lastShot, rescaled.render(), 3, rescaled.blendedEdges());
+        return last.pixels == 0 && mismatch(m_lastShot.copy(button), uncaptioned).pixels > 0;
+    });
+    if (!redrawn) {
+        keep(QStringLiteral("shown-at-%1").arg(next), m_lastShot);
+        keepText(QStringLiteral("output"), m_program->output());
+        m_why = QStringLiteral("not drawn again at scale %1: %2 (kept in %3)")
+                    .arg(next)
+                    .arg(last.describe(), keptFolder());
+        return false;
+    }
+    if (m_program->main().client.size() != Layout::client) {
+        m_why = QStringLiteral("the window's size changed");
+        return false;
+    }
+    // Sharp: the board holds the detail of the photograph at this density.
+    const QRect area = scaledRect(QRect(20, 20, 320, 240), next);
+    if (meanDifference(m_lastShot, area, rescaled.render(), area) >= 0.5) {
+        m_why = QStringLiteral("the board is blurred at scale %1").arg(next);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -348,18 +415,8 @@ void WaylandWindowTest::badWallPictureShowsAnErrorBox()
     SHOWS(scene);
 
     SENT(m_program->doubleClick(newWallPlace + QPoint(40, 5)));
-    // A window of its own, over the main one: floating above it, with the focus.
-    auto boxOnTop = [&](SwayView* box) {
-        const QList<SwayView> others = m_program->others();
-        const SwayView main = m_program->main();
-        if (others.size() != 1)
-            return false;
-        *box = others.first();
-        return box->floating && box->focused && box->stacking > main.stacking
-            && main.client.contains(box->client);
-    };
     SwayView box;
-    QVERIFY2(waitUntil([&] { return boxOnTop(&box); }), "no error box over the main window");
+    QVERIFY2(waitUntil([&] { return boxOverMain(&box); }), "no error box over the main window");
     QCOMPARE(box.name, QStringLiteral("brevanta"));
 
     // Clicks on the board beside the box do not hide the box behind the board: each time it
@@ -368,8 +425,8 @@ void WaylandWindowTest::badWallPictureShowsAnErrorBox()
     for (const QPoint beside : { QPoint(60, 60), QPoint(120, 400), QPoint(60, 60) }) {
         QVERIFY(!box.client.contains(inWindow.topLeft() + beside));
         SENT(m_program->click(beside));
-        QVERIFY2(
-            waitUntil([&] { return boxOnTop(&box); }), "the error box went behind the main window");
+        QVERIFY2(waitUntil([&] { return boxOverMain(&box); }),
+            "the error box went behind the main window");
     }
     // And the box is what the screen shows there.
     const QImage shown = m_wayland->grab(box.client);
@@ -439,44 +496,41 @@ void WaylandWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
     const qreal started = scale();
     for (const qreal next : { started > 1 ? 1.0 : 2.0, started }) {
         SENT(m_wayland->setScale(next));
-        // Wholly on the output, whose logical size changed. The window may be mapped anew
-        // meanwhile, under another id, and sway centres it then.
-        QVERIFY2(waitUntil([&] {
-            const qint64 id = m_program->main().id;
-            return id != 0
-                && m_wayland->sway(QStringLiteral("[con_id=%1] move position center").arg(id));
-        }),
-            qPrintable(m_wayland->lastFailure()));
-        m_program->park();
-        // The captions are text, drawn as the fonts are at that density: taken from the shot,
-        // once it shows them.
-        const QRect button = scaledRect(Layout::addWallButton, next);
-        const QImage uncaptioned = SceneModel(QImage(), next).render().copy(button);
-        Mismatch last;
-        SceneModel rescaled;
-        const bool redrawn = waitUntil([&] {
-            m_lastShot = m_program->shot();
-            rescaled = SceneModel::opening(m_lastShot, next);
-            rescaled.add(rescaled.picture(assetPath(QStringLiteral("wall.png")), Layout::wall),
-                newWallPlace);
-            rescaled.moveTo(light, scene.position(light));
-            last = mismatch(m_lastShot, rescaled.render(), 3, rescaled.blendedEdges());
-            return last.pixels == 0 && mismatch(m_lastShot.copy(button), uncaptioned).pixels > 0;
-        });
-        if (!redrawn) {
-            keep(QStringLiteral("shown-at-%1").arg(next), m_lastShot);
-            keepText(QStringLiteral("output"), m_program->output());
-        }
-        QVERIFY2(redrawn,
-            qPrintable(QStringLiteral("not drawn again at scale %1: %2 (kept in %3)")
-                           .arg(next)
-                           .arg(last.describe(), keptFolder())));
-        QCOMPARE(m_program->main().client.size(), Layout::client);
-        // Sharp: the board holds the detail of the photograph at this density.
-        const QRect area = scaledRect(QRect(20, 20, 320, 240), next);
-        const QImage board = rescaled.render();
-        QVERIFY2(meanDifference(m_lastShot, area, board, area) < 0.5, "the board is blurred");
+        QVERIFY2(drawnAgainAt(next, scene.position(light)), qPrintable(m_why));
     }
+}
+
+void WaylandWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
+{
+    SceneModel scene;
+    QVERIFY2(
+        launch(&scene, { { QStringLiteral("02.png"), truncatedPicture() } }), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    const int wall = scene.add(
+        scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+    SENT(m_program->doubleClick(newWallPlace + QPoint(40, 5)));
+    SwayView box;
+    QVERIFY2(waitUntil([&] { return boxOverMain(&box); }), "no error box over the main window");
+
+    // The box stays over the board, with the focus, and still blocks it.
+    const qreal started = scale();
+    const qreal next = started > 1 ? 1.0 : 2.0;
+    SENT(m_wayland->setScale(next));
+    QVERIFY2(waitUntil([&] { return boxOverMain(&box); }),
+        "the error box went away or behind the main window when the scale changed");
+    SENT(m_wayland->keys({ QStringLiteral("-k"), QStringLiteral("Return") }));
+    QVERIFY2(waitUntil([&] { return m_program->others().isEmpty(); }), "the error box stayed");
+
+    // Answered, the board is drawn again at the new density, as it was, and goes on working.
+    QVERIFY2(drawnAgainAt(next, scene.position(0)), qPrintable(m_why));
+    SENT(m_wayland->setScale(started));
+    QVERIFY2(drawnAgainAt(started, scene.position(0)), qPrintable(m_why));
+    SHOWS(scene);
+    const QRect before = scene.bounds(wall);
+    SENT(m_program->drag(before.center(), { QPoint(120, 100) }));
+    scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - before.center());
+    SHOWS(scene);
 }
 
 QTEST_MAIN(WaylandWindowTest)
