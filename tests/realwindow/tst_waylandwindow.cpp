@@ -437,7 +437,8 @@ void WaylandWindowTest::badWallPictureShowsAnErrorBox()
     if (dismiss == QStringLiteral("Return")) {
         SENT(m_wayland->keys({ QStringLiteral("-k"), QStringLiteral("Return") }));
     } else {
-        // OK is the box's only button, at its lower right corner.
+        // OK is the box's only button, at its lower right corner, wherever the box is now.
+        QVERIFY(waitUntil([&] { return boxOverMain(&box); }));
         const QPoint ok = box.client.bottomRight() - QPoint(30, 22);
         SENT(m_wayland->pointer(WaylandSession::pointerTo((QPointF(ok) * scale()).toPoint())
             + QStringList { QStringLiteral("click"), QStringLiteral("1") }));
