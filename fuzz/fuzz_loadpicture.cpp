@@ -2,7 +2,7 @@
 // A load either fails with the program's error or gives a whole picture within the limits.
 
 #include "toolkit/exceptions.h"
-#include "toolkit/jpegbands.h"
+#include "picture/jpegbands.h"
 #include "toolkit/tpicture.h"
 
 #include <QCoreApplication>

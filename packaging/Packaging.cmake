@@ -1,17 +1,10 @@
 # Desktop integration and the Debian package: the desktop entry, the AppStream metainfo and the
-# icon are installed beside the program, the window carries the same icon, and CPack builds a
-# .deb from the installed tree. Included from the top-level CMakeLists.txt after the targets.
+# icon are installed beside the program, and CPack builds a .deb from the installed tree.
+# Included from the top-level CMakeLists.txt after the targets; it only installs and packages.
 
-# The one name the desktop entry, the metainfo, the icon and the running program share.
-set(BREVANTA_DESKTOP_ID org.brevanta.Brevanta)
 set(BREVANTA_ICON_SIZES 16 32 48 64 128 256)
-# The sizes the window icon carries; desktops scale it for anything larger.
-set(BREVANTA_WINDOW_ICON_SIZES 16 32 48 64 128)
 
 set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
-
-# The installed program links only system libraries, so it needs no search path of its own.
-set_target_properties(brevanta PROPERTIES INSTALL_RPATH "")
 
 install(FILES ${packaging_dir}/${BREVANTA_DESKTOP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -25,15 +18,6 @@ foreach(size IN LISTS BREVANTA_ICON_SIZES)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
             RENAME ${BREVANTA_DESKTOP_ID}.png)
 endforeach()
-
-# The window icon is built into the program, so that no icon theme is needed to show it.
-list(TRANSFORM BREVANTA_WINDOW_ICON_SIZES REPLACE "(.+)" "${packaging_dir}/icons/brevanta-\\1.png"
-     OUTPUT_VARIABLE window_icon_files)
-qt_add_resources(brevanta_core window_icon
-    PREFIX /icons
-    BASE ${packaging_dir}/icons
-    FILES ${window_icon_files})
-target_compile_definitions(brevanta_core PRIVATE BREVANTA_DESKTOP_ID="${BREVANTA_DESKTOP_ID}")
 
 # `cpack -G DEB` in the build tree makes the Debian package.
 set(BREVANTA_PACKAGE_MAINTAINER "The Brevanta developers <developers@brevanta.org>"

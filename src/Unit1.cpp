@@ -25,17 +25,41 @@ const TFont closeFont {
     .name = QStringLiteral("Arial"), .height = -13, .color = TColor::clBlack, .bold = true
 };
 
-TImage* placeImage(
-    TForm1* form, TWinControl* parent, QRect box, const char* picture, TDrawMode mode)
+// Where a picture goes in its parent's client area, and how it is drawn there.
+struct PicturePlace {
+    QRect box;
+    const char* picture;
+    TDrawMode mode;
+};
+
+// The window's pictures, the form's layout table for them.
+// clang-format off
+constexpr PicturePlace boardPlace { {  0,   0, 713, 537}, ":/pictures/board.jpg", stretchedProportional };
+constexpr PicturePlace wallPlace  { { 77,  76,  80,  10}, ":/pictures/wall.png",  stretched };
+constexpr PicturePlace pawnPlaces[] = {
+    { {615, 152,  53,  52}, ":/pictures/pawn-light.png",  stretchedProportional },
+    { {615, 203,  53,  52}, ":/pictures/pawn-red.png",    stretchedProportional },
+    { {615, 254,  53,  52}, ":/pictures/pawn-yellow.png", stretchedProportional },
+    { {615, 305,  53,  52}, ":/pictures/pawn-orange.png", stretchedProportional },
+};
+constexpr PicturePlace rulesPlace { {  2, -11, 713, 570}, ":/pictures/rules.png", centered };
+// clang-format on
+
+TImage* placeImage(TForm1* form, TWinControl* parent, const PicturePlace& place)
 {
     auto* image = new TImage(form);
     image->setParent(parent);
-    image->setBounds(box.x(), box.y(), box.width(), box.height());
-    image->setStretch(mode.stretch);
-    image->setProportional(mode.proportional);
-    image->setCenter(mode.center);
-    image->picture().loadFromResource(QString::fromLatin1(picture));
+    image->setBounds(place.box.x(), place.box.y(), place.box.width(), place.box.height());
+    image->setStretch(place.mode.stretch);
+    image->setProportional(place.mode.proportional);
+    image->setCenter(place.mode.center);
+    image->picture().loadFromResource(QString::fromLatin1(place.picture));
     return image;
+}
+
+AheadPicture aheadPicture(const PicturePlace& place)
+{
+    return { QString::fromLatin1(place.picture), place.box.size(), place.mode };
 }
 
 TSpeedButton* placeButton(
@@ -84,19 +108,19 @@ TForm1::TForm1()
 
     // The scene, from the bottom of the stacking order up.
     // clang-format off
-    Image1       = placeImage (this, this,   {  0,   0, 713, 537}, ":/pictures/board.jpg", stretchedProportional);
-    img2         = placeImage (this, this,   { 77,  76,  80,  10}, ":/pictures/wall.png", stretched);
+    Image1       = placeImage (this, this,   boardPlace);
+    img2         = placeImage (this, this,   wallPlace);
     SpeedButton1 = placeButton(this, this,   {174, 472, 134,  24}, QStringLiteral("Добавить перегородку"), captionFont);
     SpeedButton2 = placeButton(this, this,   {448, 472,  77,  24}, QStringLiteral("Правила"), captionFont);
-    Image2       = placeImage (this, this,   {615, 152,  53,  52}, ":/pictures/pawn-light.png", stretchedProportional);
-    Image3       = placeImage (this, this,   {615, 203,  53,  52}, ":/pictures/pawn-red.png", stretchedProportional);
-    Image4       = placeImage (this, this,   {615, 254,  53,  52}, ":/pictures/pawn-yellow.png", stretchedProportional);
-    Image5       = placeImage (this, this,   {615, 305,  53,  52}, ":/pictures/pawn-orange.png", stretchedProportional);
+    Image2       = placeImage (this, this,   pawnPlaces[0]);
+    Image3       = placeImage (this, this,   pawnPlaces[1]);
+    Image4       = placeImage (this, this,   pawnPlaces[2]);
+    Image5       = placeImage (this, this,   pawnPlaces[3]);
     Panel1       = new TPanel(this);
     Panel1->setParent(this);
     Panel1->setBounds(0, 0, 89, 81);
     Panel1->setColor(TColor::clWhite);
-    Image6       = placeImage (this, Panel1, {  2, -11, 713, 570}, ":/pictures/rules.png", centered);
+    Image6       = placeImage (this, Panel1, rulesPlace);
     SpeedButton3 = placeButton(this, Panel1, {689,   0,  23,  22}, QStringLiteral("X"), closeFont);
     // clang-format on
 
@@ -122,21 +146,17 @@ TForm1::TForm1()
     SpeedButton3->OnClick = slot(this, &TForm1::SpeedButton3Click);
 }
 
-TPicture::AheadPicture TForm1::boardPicture()
+AheadPicture TForm1::boardPicture()
 {
-    return { QStringLiteral(":/pictures/board.jpg"), QSize(713, 534) };
+    return aheadPicture(boardPlace);
 }
 
-std::vector<TPicture::AheadPicture> TForm1::pawnPictures()
+std::vector<AheadPicture> TForm1::pawnPictures()
 {
-    // 52 x 53 pictures kept in proportion inside 53 x 52 boxes.
-    const QSize drawn(51, 52);
-    return {
-        { QStringLiteral(":/pictures/pawn-light.png"), drawn },
-        { QStringLiteral(":/pictures/pawn-red.png"), drawn },
-        { QStringLiteral(":/pictures/pawn-yellow.png"), drawn },
-        { QStringLiteral(":/pictures/pawn-orange.png"), drawn },
-    };
+    std::vector<AheadPicture> pawns;
+    for (const PicturePlace& place : pawnPlaces)
+        pawns.push_back(aheadPicture(place));
+    return pawns;
 }
 
 void TForm1::FormCreate(TObject*)

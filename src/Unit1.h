@@ -1,9 +1,9 @@
 #ifndef BREVANTA_UNIT1_H
 #define BREVANTA_UNIT1_H
 
+#include "picture/decodeahead.h"
 #include "toolkit/events.h"
 #include "toolkit/tform.h"
-#include "toolkit/tpicture.h"
 
 #include <vector>
 
@@ -16,10 +16,10 @@ class TForm1 : public TForm {
 public:
     TForm1();
 
-    // The pictures of the first frame with the sizes they are drawn at, to be decoded while Qt
-    // starts up: the board photograph, and the pawns.
-    static TPicture::AheadPicture boardPicture();
-    static std::vector<TPicture::AheadPicture> pawnPictures();
+    // The pictures of the first frame and where they are drawn, from the layout the window is
+    // made with, to be decoded while Qt starts up: the board photograph, and the pawns.
+    static AheadPicture boardPicture();
+    static std::vector<AheadPicture> pawnPictures();
 
     TImage* img2; // the hidden template that every new wall copies its picture from
     TImage* Image1; // the board

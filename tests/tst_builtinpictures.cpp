@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "picture/decodeahead.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/tpicture.h"
 
@@ -29,6 +30,8 @@ private:
 };
 
 const QString board = QStringLiteral(":/pictures/board.jpg");
+// Drawn filling the box, so that the box is the size drawn.
+constexpr TDrawMode filling { .stretch = true };
 
 void BuiltInPicturesTest::initTestCase()
 {
@@ -67,7 +70,7 @@ void BuiltInPicturesTest::drawsAsAPlainDecode()
     QFETCH(QList<QSize>, drawnAt);
 
     if (decodedAhead.isValid())
-        TPicture::decodeAhead({ { board, decodedAhead } });
+        decodeAhead({ { board, decodedAhead, filling } });
     TPicture picture;
     picture.loadFromResource(board);
     QCOMPARE(picture.size(), QSize(3648, 2736));
@@ -84,8 +87,8 @@ void BuiltInPicturesTest::aListDecodesAheadPastAMissingPicture()
     const QString pawn = QStringLiteral(":/pictures/pawn-red.png");
     const QString missing = QStringLiteral(":/pictures/no-such-picture.png");
     const QSize pawnSize(51, 52);
-    TPicture::decodeAhead(
-        { { missing, pawnSize }, { pawn, pawnSize }, { board, QSize(356, 267) } });
+    decodeAhead({ { missing, pawnSize, filling }, { pawn, pawnSize, filling },
+        { board, QSize(356, 267), filling } });
 
     TPicture fromAhead;
     fromAhead.loadFromResource(pawn);
@@ -159,7 +162,7 @@ void BuiltInPicturesTest::drawsFromTheRenderingAtTwiceTheResolution()
 
     // At the offscreen screen's density of 1 logical pixels are device pixels.
     if (decodedAhead.isValid())
-        TPicture::decodeAhead({ { resource, decodedAhead } });
+        decodeAhead({ { resource, decodedAhead, filling } });
     TPicture picture;
     picture.loadFromResource(resource);
     // The picture is laid out at its 96-dpi size whatever it is drawn from.

@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "toolkit/jpegbands.h"
+#include "picture/jpegbands.h"
 
 #include <QBuffer>
 #include <QImageReader>

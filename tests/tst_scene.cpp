@@ -195,17 +195,19 @@ void SceneTest::boardShowsThroughAPawnsTransparentCorner()
 
 void SceneTest::picturesDecodedAheadAreTheSizesDrawn()
 {
-    // A decode begun ahead at any other size would be thrown away at the first paint.
-    QCOMPARE(m_form->Image1->pictureBounds().size(), TForm1::boardPicture().drawnSize);
-    const std::vector<TPicture::AheadPicture> pawns = TForm1::pawnPictures();
-    const TImage* shown[] = { m_form->Image2, m_form->Image3, m_form->Image4, m_form->Image5 };
-    QCOMPARE(pawns.size(), std::size(shown));
-    for (size_t i = 0; i < pawns.size(); ++i) {
-        QCOMPARE(shown[i]->pictureBounds().size(), pawns[i].drawnSize);
+    // A decode begun ahead at any other size would be thrown away at the first paint: each is
+    // begun for the box and drawing rule of the picture shown, as TImage fits it.
+    std::vector<AheadPicture> ahead = TForm1::pawnPictures();
+    ahead.insert(ahead.begin(), TForm1::boardPicture());
+    const TImage* shown[]
+        = { m_form->Image1, m_form->Image2, m_form->Image3, m_form->Image4, m_form->Image5 };
+    QCOMPARE(ahead.size(), std::size(shown));
+    for (size_t i = 0; i < ahead.size(); ++i) {
         TPicture picture;
-        picture.loadFromResource(pawns[i].resourcePath);
-        QVERIFY(picture.rendered(pawns[i].drawnSize).toImage()
-            == shown[i]->picture().rendered(pawns[i].drawnSize).toImage());
+        picture.loadFromResource(ahead[i].resourcePath);
+        const QSize drawn = drawnRect(picture.size(), ahead[i].box, ahead[i].mode).size();
+        QCOMPARE(drawn, shown[i]->pictureBounds().size());
+        QVERIFY(picture.rendered(drawn).toImage() == shown[i]->picture().rendered(drawn).toImage());
     }
 }
 

@@ -2,17 +2,15 @@
 
 #include "errorbox.h"
 #include "mouserouter.h"
+#include "platform/platform.h"
 #include "tform.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QWidget>
-
-#include <fontconfig/fontconfig.h>
 
 TApplication* Application = nullptr;
 
@@ -29,12 +27,6 @@ public:
         runHandler([&] { handled = QApplication::notify(receiver, event); });
         return handled;
     }
-};
-
-// Where Debian's fonts-wine keeps its Tahoma-compatible faces, for machines without Tahoma.
-constexpr const char* substituteTahoma[] = {
-    "/usr/share/wine/fonts/tahoma.ttf",
-    "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
 // The program's icon at the sizes built into it; each is decoded only when a window needs it.
@@ -102,7 +94,7 @@ private:
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : m_fontConfigLoader([] { FcInit(); })
+    : m_fontConfigLoader([] { platform::loadFontConfiguration(); })
     , m_qt(std::make_unique<GuardedApplication>(argc, argv))
     , m_title(titleFromExecutable(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
 {
@@ -125,16 +117,14 @@ void TApplication::initialize()
 {
     // Desktops match the window to the installed entry (which names the icon too).
     QGuiApplication::setDesktopFileName(QStringLiteral(BREVANTA_DESKTOP_ID));
-    // Qt's font database reads the configuration loaded ahead (fontconfig is thread-safe).
+    // Qt's font database reads the configuration loaded ahead (loading it is thread-safe).
     if (m_fontConfigLoader.joinable())
         m_fontConfigLoader.join();
     // Qt's font database is thread-safe too: it is filled, and the substitute Tahoma added to
     // it, while this thread makes and shows the main form.
     m_fontDatabaseLoader = std::jthread([] {
-        for (const char* path : substituteTahoma) {
-            if (QFile::exists(QString::fromLatin1(path)))
-                QFontDatabase::addApplicationFont(QString::fromLatin1(path));
-        }
+        for (const QString& file : platform::substituteFontFiles())
+            QFontDatabase::addApplicationFont(file);
         QFontDatabase::families();
     });
     new FontsBeforeFirstPaint(this);

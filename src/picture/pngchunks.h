@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TOOLKIT_PNGCHUNKS_H
-#define BREVANTA_TOOLKIT_PNGCHUNKS_H
+#ifndef BREVANTA_PICTURE_PNGCHUNKS_H
+#define BREVANTA_PICTURE_PNGCHUNKS_H
 
 #include <QByteArray>
 #include <QImage>
@@ -30,4 +30,4 @@ QImage withColourKeyApplied(const QImage& image, const PngColourKey& key);
 // more than the rows of the declared picture need; it is inflated only that far to find out.
 bool imageDataRunsFarPastThePicture(const QByteArray& png);
 
-#endif // BREVANTA_TOOLKIT_PNGCHUNKS_H
+#endif // BREVANTA_PICTURE_PNGCHUNKS_H

@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TOOLKIT_PICTURESOURCES_H
-#define BREVANTA_TOOLKIT_PICTURESOURCES_H
+#ifndef BREVANTA_PICTURE_PICTURESOURCES_H
+#define BREVANTA_PICTURE_PICTURESOURCES_H
 
 #include <QSize>
 #include <QString>
@@ -17,4 +17,4 @@ QString denserResourcePath(const QString& resourcePath);
 // would only blur it.
 bool drawsFromDenser(QSize pictureSize, QSize deviceSize);
 
-#endif // BREVANTA_TOOLKIT_PICTURESOURCES_H
+#endif // BREVANTA_PICTURE_PICTURESOURCES_H

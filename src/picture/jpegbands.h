@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TOOLKIT_JPEGBANDS_H
-#define BREVANTA_TOOLKIT_JPEGBANDS_H
+#ifndef BREVANTA_PICTURE_JPEGBANDS_H
+#define BREVANTA_PICTURE_JPEGBANDS_H
 
 #include <QByteArray>
 #include <QIODevice>
@@ -58,4 +58,4 @@ private:
 // The whole band as bytes, as the reader reads it.
 QByteArray jpegBandFile(const QByteArray& jpeg, const JpegBand& band);
 
-#endif // BREVANTA_TOOLKIT_JPEGBANDS_H
+#endif // BREVANTA_PICTURE_JPEGBANDS_H

@@ -1,0 +1,52 @@
+#ifndef BREVANTA_PLATFORM_PLATFORM_H
+#define BREVANTA_PLATFORM_PLATFORM_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Everything the program asks of the system beyond Qt and standard C++. platform_linux.cpp
+// answers on Linux with glibc and fontconfig; platform_portable.cpp answers anywhere with Qt
+// alone, doing nothing where the Linux one only makes the program faster or smaller.
+namespace platform {
+
+// Whether this build uses the Linux answers (false: the portable ones).
+bool isLinux();
+
+// Tunes the heap for a start-up that decodes on several threads: large blocks go back to the
+// system as soon as they are freed, and the threads share one heap.
+void tuneHeapForStartUp();
+
+// Hands back to the system the whole memory pages within [begin, end) of bytes mapped from
+// the executable's own file, to be read from it again should they be needed. Bytes anywhere
+// else are left alone, as they would be lost.
+void handBackPages(const char* begin, const char* end);
+
+// A whole regular file read, or why it was not.
+struct FileRead {
+    enum class Outcome {
+        Read,
+        Failed, // `reason` says why, in the system's words
+        NotARegularFile, // a pipe, socket or device: refused before anything is read from it
+        TooLarge,
+    };
+    Outcome outcome = Outcome::Failed;
+    QByteArray bytes;
+    QString reason;
+};
+
+// Reads a whole file of at most `maxBytes` without ever blocking on it: folders, pipes and
+// devices are refused before anything is read from them.
+FileRead readRegularFile(const QString& path, qint64 maxBytes);
+
+// Loads the system's font configuration, which Qt's font database reads when it is first
+// filled. Thread-safe; does nothing where there is none to load ahead.
+void loadFontConfiguration();
+
+// Font files to add to the program's fonts: faces that stand in for Tahoma on machines without
+// it. Only files that exist are named.
+QStringList substituteFontFiles();
+
+} // namespace platform
+
+#endif // BREVANTA_PLATFORM_PLATFORM_H

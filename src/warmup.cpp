@@ -1,0 +1,35 @@
+#include "warmup.h"
+
+#include "Unit1.h"
+#include "picture/decodeahead.h"
+#include "platform/platform.h"
+
+// The first frame needs the board photograph and the four pawns decoded at the sizes they are
+// drawn, and the captions' fonts. Each starts as soon as it may, beside Qt's own start-up:
+//
+// 1. The heap is tuned first, before any thread allocates: large blocks go back to the system
+//    as soon as they are freed, so that the buffers of the board's decode do not stay in the
+//    heap under everything made after them; and the start-up threads share one heap rather
+//    than each keeping one of its own.
+// 2. The board photograph, the slowest of the pictures, starts decoding before QApplication
+//    does, on threads of its own. Qt does not know its screens yet, so the density it is
+//    decoded for is the one QT_SCALE_FACTOR asks for.
+// 3. The application object then loads the font configuration on a thread of its own while
+//    QApplication is made (TApplication), and fills Qt's font database while the window is
+//    made and shown.
+// 4. The pawns wait for QApplication: scaling a picture with an alpha channel goes through
+//    QPainter, which reads the application's font. They decode at the screen's density.
+//
+// The sizes come from the window's own layout table (TForm1), so that what is decoded ahead
+// is what the first paint draws; a decode at any other size is thrown away.
+
+WarmUp::WarmUp()
+{
+    platform::tuneHeapForStartUp();
+    decodeAhead({ TForm1::boardPicture() });
+}
+
+void WarmUp::applicationIsUp()
+{
+    decodeAhead(TForm1::pawnPictures());
+}
