@@ -4,9 +4,8 @@
 
 int main(int argc, char** argv)
 {
-    WarmUp warmUp;
+    warmUp();
     TApplication application(argc, argv);
-    warmUp.applicationIsUp();
     Application->initialize();
     Application->setMainFormOnTaskBar(true);
     Application->createForm(Form1);

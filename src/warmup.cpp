@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "picture/decodeahead.h"
 #include "platform/platform.h"
+#include "toolkit/tapplication.h"
 
 // The first frame needs the board photograph and the four pawns decoded at the sizes they are
 // drawn, and the captions' fonts. Each starts as soon as it may, beside Qt's own start-up:
@@ -17,19 +18,16 @@
 // 3. The application object then loads the font configuration on a thread of its own while
 //    QApplication is made (TApplication), and fills Qt's font database while the window is
 //    made and shown.
-// 4. The pawns wait for QApplication: scaling a picture with an alpha channel goes through
-//    QPainter, which reads the application's font. They decode at the screen's density.
+// 4. The pawns wait for QApplication, and start the moment the application object has made
+//    it: scaling a picture with an alpha channel goes through QPainter, which reads the
+//    application's font. They decode at the screen's density.
 //
 // The sizes come from the window's own layout table (TForm1), so that what is decoded ahead
 // is what the first paint draws; a decode at any other size is thrown away.
 
-WarmUp::WarmUp()
+void warmUp()
 {
     platform::tuneHeapForStartUp();
     decodeAhead({ TForm1::boardPicture() });
-}
-
-void WarmUp::applicationIsUp()
-{
-    decodeAhead(TForm1::pawnPictures());
+    TApplication::whenQtIsUp([] { decodeAhead(TForm1::pawnPictures()); });
 }

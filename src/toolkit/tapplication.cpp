@@ -1,6 +1,7 @@
 #include "tapplication.h"
 
 #include "errorbox.h"
+#include "firstframe.h"
 #include "mouserouter.h"
 #include "platform/platform.h"
 #include "tform.h"
@@ -9,12 +10,20 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QWidget>
+
+#include <utility>
 
 TApplication* Application = nullptr;
 
 namespace {
+
+// Work handed to whenQtIsUp() before the application object was made.
+std::vector<std::function<void()>>& pendingOnceQtIsUp()
+{
+    static std::vector<std::function<void()>> work;
+    return work;
+}
 
 // The last guard: an error thrown from anywhere in event delivery still reaches the box.
 class GuardedApplication : public QApplication {
@@ -29,68 +38,6 @@ public:
     }
 };
 
-// The program's icon at the sizes built into it; each is decoded only when a window needs it.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : { 16, 32, 48, 64, 128 })
-        icon.addFile(QStringLiteral(":/icons/brevanta-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-// Gives the program its icon once the main window's first frame is painted: the window
-// manager takes the icon whenever it comes, and making it (Qt's icon engines, five pictures
-// decoded for the window's icon property) would otherwise come before the first frame.
-class IconAfterFirstFrame : public QObject {
-public:
-    explicit IconAfterFirstFrame(QWidget* window)
-        : QObject(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Queued, so that it runs once the frame is painted and on the screen.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    QApplication::setWindowIcon(programIcon());
-                    deleteLater();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-// Holds the first paint of any window until the fonts are ready, as it may draw text.
-class FontsBeforeFirstPaint : public QObject {
-public:
-    explicit FontsBeforeFirstPaint(TApplication* application)
-        : QObject(qApp)
-        , m_application(application)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            qApp->removeEventFilter(this);
-            m_application->waitForFonts();
-        }
-        return false;
-    }
-
-private:
-    TApplication* m_application;
-};
-
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
@@ -100,6 +47,8 @@ TApplication::TApplication(int& argc, char** argv)
 {
     Application = this;
     installErrorSink(this);
+    for (auto& work : std::exchange(pendingOnceQtIsUp(), {}))
+        work();
 }
 
 TApplication::~TApplication()
@@ -127,7 +76,15 @@ void TApplication::initialize()
             QFontDatabase::addApplicationFont(file);
         QFontDatabase::families();
     });
-    new FontsBeforeFirstPaint(this);
+    new FontsBeforeFirstPaint([this] { waitForFonts(); });
+}
+
+void TApplication::whenQtIsUp(std::function<void()> work)
+{
+    if (Application)
+        work();
+    else
+        pendingOnceQtIsUp().push_back(std::move(work));
 }
 
 void TApplication::waitForFonts()

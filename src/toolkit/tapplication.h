@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -21,6 +22,10 @@ public:
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
+
+    // Runs work the moment Qt is up, as the application object is made (at once when it
+    // exists already): the start-up's warm-up begins there what must wait for QApplication.
+    static void whenQtIsUp(std::function<void()> work);
 
     void initialize();
     // Waits until the fonts are ready to use; nothing may draw or measure text before. The
