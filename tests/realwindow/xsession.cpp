@@ -1,5 +1,7 @@
 #include "xsession.h"
 
+#include "toolrun.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -7,19 +9,7 @@
 
 namespace {
 
-constexpr int toolTimeoutMs = 15000;
 constexpr int startTimeoutMs = 20000;
-
-void finish(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
 
 } // namespace
 
@@ -137,22 +127,7 @@ QProcessEnvironment XSession::environment() const
 
 QByteArray XSession::run(const QString& tool, const QStringList& arguments, bool* ok) const
 {
-    QProcess process;
-    process.setProcessEnvironment(environment());
-    process.start(tool, arguments);
-    const bool finished = process.waitForFinished(toolTimeoutMs);
-    if (!finished)
-        finish(process);
-    const bool succeeded
-        = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (!succeeded) {
-        m_lastFailure = QStringLiteral("%1 %2 failed: %3")
-                            .arg(tool, arguments.join(QLatin1Char(' ')),
-                                QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
-    }
-    if (ok)
-        *ok = succeeded;
-    return process.readAllStandardOutput();
+    return runTool(environment(), tool, arguments, ok, &m_lastFailure);
 }
 
 bool XSession::xdotool(const QStringList& commands) const
