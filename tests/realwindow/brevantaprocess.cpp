@@ -1,7 +1,5 @@
 #include "brevantaprocess.h"
 
-#include <QFile>
-
 #include <cmath>
 
 BrevantaProcess::BrevantaProcess(const XSession& session)
@@ -9,39 +7,14 @@ BrevantaProcess::BrevantaProcess(const XSession& session)
 {
 }
 
-BrevantaProcess::~BrevantaProcess()
-{
-    if (running()) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-}
-
 bool BrevantaProcess::start(const Options& options, QString* error)
 {
     m_scale = options.scale;
-    for (auto it = options.filesInFolder.begin(); it != options.filesInFolder.end(); ++it) {
-        QFile file(m_folder.filePath(it.key()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size()) {
-            *error = QStringLiteral("cannot write %1").arg(file.fileName());
-            return false;
-        }
-    }
-
     QProcessEnvironment environment = m_session.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(m_scale));
-    m_process.setProcessEnvironment(environment);
-    m_process.setWorkingDirectory(m_folder.path());
-    // Into a file: a pipe nobody reads while the test waits could fill up and stall it.
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("output.txt")));
-    m_process.start(QStringLiteral(BREVANTA_PROGRAM), {});
-    if (!m_process.waitForStarted(10000)) {
-        *error = QStringLiteral("%1 did not start: %2")
-                     .arg(QStringLiteral(BREVANTA_PROGRAM), m_process.errorString());
+    if (!m_process.start(options.filesInFolder, environment, error))
         return false;
-    }
 
     // Its main window is the client with its process id and the title "Brevanta" that the
     // window manager has framed and shows. A loaded machine may take its time to start it.
@@ -154,18 +127,4 @@ QList<XWindow> BrevantaProcess::otherWindows() const
             windows << client;
     }
     return windows;
-}
-
-bool BrevantaProcess::waitForExit(int timeoutMs, int* exitCode)
-{
-    if (running() && !m_process.waitForFinished(timeoutMs))
-        return false;
-    *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    return true;
-}
-
-QString BrevantaProcess::output() const
-{
-    QFile file(m_folder.filePath(QStringLiteral("output.txt")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }

@@ -1,14 +1,13 @@
 #ifndef BREVANTA_TESTS_REALWINDOW_BREVANTAPROCESS_H
 #define BREVANTA_TESTS_REALWINDOW_BREVANTAPROCESS_H
 
+#include "programprocess.h"
 #include "xsession.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QPointF>
-#include <QProcess>
-#include <QTemporaryDir>
 
 // The built program, started on a virtual desktop the way a user starts it: from a folder of
 // its own as the current directory. Everything about it is learnt from the X server.
@@ -20,7 +19,6 @@ public:
     };
 
     explicit BrevantaProcess(const XSession& session);
-    ~BrevantaProcess();
     BrevantaProcess(const BrevantaProcess&) = delete;
     BrevantaProcess& operator=(const BrevantaProcess&) = delete;
 
@@ -28,9 +26,9 @@ public:
     bool start(const Options& options, QString* error);
 
     XWindow window() const { return m_window; }
-    qint64 pid() const { return m_process.processId(); }
+    qint64 pid() const { return m_process.pid(); }
     qreal scale() const { return m_scale; }
-    QString folder() const { return m_folder.path(); }
+    QString folder() const { return m_process.folder(); }
     // The client area in root coordinates, in device pixels, and the frame around it.
     QRect clientRect() const { return m_client; }
     QMargins frame() const { return m_frame; }
@@ -56,14 +54,16 @@ public:
     // The program's visible top-level windows other than the main one (its dialogs).
     QList<XWindow> otherWindows() const;
 
-    bool waitForExit(int timeoutMs, int* exitCode);
-    bool running() const { return m_process.state() != QProcess::NotRunning; }
-    QString output() const; // what it printed
+    bool waitForExit(int timeoutMs, int* exitCode)
+    {
+        return m_process.waitForExit(timeoutMs, exitCode);
+    }
+    bool running() const { return m_process.running(); }
+    QString output() const { return m_process.output(); }
 
 private:
     const XSession& m_session;
-    QTemporaryDir m_folder;
-    QProcess m_process;
+    ProgramProcess m_process;
     qreal m_scale = 1;
     XWindow m_window = 0;
     QRect m_client;

@@ -1,7 +1,5 @@
 #include "waylandprogram.h"
 
-#include <QFile>
-
 #include <cmath>
 
 WaylandProgram::WaylandProgram(const WaylandSession& session)
@@ -9,35 +7,12 @@ WaylandProgram::WaylandProgram(const WaylandSession& session)
 {
 }
 
-WaylandProgram::~WaylandProgram()
-{
-    if (running()) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-}
-
 bool WaylandProgram::start(const QMap<QString, QByteArray>& filesInFolder, QString* error)
 {
-    for (auto it = filesInFolder.begin(); it != filesInFolder.end(); ++it) {
-        QFile file(m_folder.filePath(it.key()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size()) {
-            *error = QStringLiteral("cannot write %1").arg(file.fileName());
-            return false;
-        }
-    }
     QProcessEnvironment environment = m_session.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    m_process.setProcessEnvironment(environment);
-    m_process.setWorkingDirectory(m_folder.path());
-    // Into a file: a pipe nobody reads while the test waits could fill up and stall it.
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("output.txt")));
-    m_process.start(QStringLiteral(BREVANTA_PROGRAM), {});
-    if (!m_process.waitForStarted(10000)) {
-        *error = QStringLiteral("the program did not start: ") + m_process.errorString();
+    if (!m_process.start(filesInFolder, environment, error))
         return false;
-    }
     if (!waitUntil([this] { return main().id != 0; }, 30000)) {
         *error
             = QStringLiteral("sway never showed the main window (program %1); it said: %2")
@@ -105,18 +80,4 @@ bool WaylandProgram::park() const
 QImage WaylandProgram::shot() const
 {
     return m_session.grab(main().client);
-}
-
-bool WaylandProgram::waitForExit(int timeoutMs, int* exitCode)
-{
-    if (running() && !m_process.waitForFinished(timeoutMs))
-        return false;
-    *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    return true;
-}
-
-QString WaylandProgram::output() const
-{
-    QFile file(m_folder.filePath(QStringLiteral("output.txt")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }

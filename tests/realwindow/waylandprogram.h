@@ -1,20 +1,18 @@
 #ifndef BREVANTA_TESTS_REALWINDOW_WAYLANDPROGRAM_H
 #define BREVANTA_TESTS_REALWINDOW_WAYLANDPROGRAM_H
 
+#include "programprocess.h"
 #include "waylandsession.h"
 
 #include <QByteArray>
 #include <QMap>
 #include <QPointF>
-#include <QProcess>
-#include <QTemporaryDir>
 
 // The built program on Qt's Wayland platform under sway, started from a folder of its own as
 // the current directory. What it shows is learnt from the compositor.
 class WaylandProgram {
 public:
     explicit WaylandProgram(const WaylandSession& session);
-    ~WaylandProgram();
     WaylandProgram(const WaylandProgram&) = delete;
     WaylandProgram& operator=(const WaylandProgram&) = delete;
 
@@ -22,8 +20,8 @@ public:
     // waits until sway shows its main window.
     bool start(const QMap<QString, QByteArray>& filesInFolder, QString* error);
 
-    qint64 pid() const { return m_process.processId(); }
-    QString folder() const { return m_folder.path(); }
+    qint64 pid() const { return m_process.pid(); }
+    QString folder() const { return m_process.folder(); }
     // The main window as sway shows it now.
     SwayView main() const;
     // Its other windows (the error box).
@@ -41,14 +39,16 @@ public:
     // The client area as the screen shows it, in device pixels.
     QImage shot() const;
 
-    bool waitForExit(int timeoutMs, int* exitCode);
-    bool running() const { return m_process.state() != QProcess::NotRunning; }
-    QString output() const;
+    bool waitForExit(int timeoutMs, int* exitCode)
+    {
+        return m_process.waitForExit(timeoutMs, exitCode);
+    }
+    bool running() const { return m_process.running(); }
+    QString output() const { return m_process.output(); }
 
 private:
     const WaylandSession& m_session;
-    QTemporaryDir m_folder;
-    QProcess m_process;
+    ProgramProcess m_process;
 };
 
 #endif // BREVANTA_TESTS_REALWINDOW_WAYLANDPROGRAM_H

@@ -1,0 +1,49 @@
+#include "programprocess.h"
+
+#include <QFile>
+
+ProgramProcess::~ProgramProcess()
+{
+    if (running()) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool ProgramProcess::start(const QMap<QString, QByteArray>& filesInFolder,
+    const QProcessEnvironment& environment, QString* error)
+{
+    for (auto it = filesInFolder.begin(); it != filesInFolder.end(); ++it) {
+        QFile file(m_folder.filePath(it.key()));
+        if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size()) {
+            *error = QStringLiteral("cannot write %1").arg(file.fileName());
+            return false;
+        }
+    }
+    m_process.setProcessEnvironment(environment);
+    m_process.setWorkingDirectory(m_folder.path());
+    // Into a file: a pipe nobody reads while the test waits could fill up and stall it.
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("output.txt")));
+    m_process.start(QStringLiteral(BREVANTA_PROGRAM), {});
+    if (!m_process.waitForStarted(10000)) {
+        *error = QStringLiteral("%1 did not start: %2")
+                     .arg(QStringLiteral(BREVANTA_PROGRAM), m_process.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ProgramProcess::waitForExit(int timeoutMs, int* exitCode)
+{
+    if (running() && !m_process.waitForFinished(timeoutMs))
+        return false;
+    *exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    return true;
+}
+
+QString ProgramProcess::output() const
+{
+    QFile file(m_folder.filePath(QStringLiteral("output.txt")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
