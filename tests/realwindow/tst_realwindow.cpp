@@ -1,6 +1,7 @@
 #include "brevantaprocess.h"
 #include "imagemeasures.h"
 #include "scene.h"
+#include "sharedrows.h"
 #include "testpictures.h"
 #include "xsession.h"
 
@@ -8,9 +9,6 @@
 #include <QtTest>
 
 #include <memory>
-
-using Files = QMap<QString, QByteArray>;
-Q_DECLARE_METATYPE(Files)
 
 namespace {
 
@@ -24,11 +22,6 @@ QPoint newWallPlace(QMargins frame)
 {
     return QPoint((Layout::client.width() + frame.left() + frame.right()) / 2,
         (Layout::client.height() + frame.top() + frame.bottom()) / 2);
-}
-
-QString folderOrShipped(const QString& folder, const Files& files, const QString& name)
-{
-    return files.contains(name) ? QDir(folder).filePath(name) : shippedWallPicture(name);
 }
 
 } // namespace
@@ -328,17 +321,8 @@ void RealWindowTest::closingTheWindowEndsTheProgram()
 
 void RealWindowTest::pawnFollowsTheMouse_data()
 {
-    QTest::addColumn<int>("pawn");
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QPoint>("grab"); // where in the pawn's box it is pressed
-    QTest::addColumn<QPoint>("to"); // where the pointer lets go
-
-    QTest::newRow("Image2, left button") << 0 << 1 << QPoint(25, 25) << QPoint(120, 80);
-    QTest::newRow("Image3, left button") << 1 << 1 << QPoint(10, 40) << QPoint(300, 200);
+    addPawnFollowsTheMouseRows();
     QTest::newRow("Image4, left button") << 2 << 1 << QPoint(40, 12) << QPoint(500, 420);
-    QTest::newRow("Image5, left button") << 3 << 1 << QPoint(26, 30) << QPoint(40, 470);
-    QTest::newRow("Image3, right button") << 1 << 3 << QPoint(20, 20) << QPoint(250, 330);
-    QTest::newRow("Image4, middle button") << 2 << 2 << QPoint(30, 30) << QPoint(420, 60);
 }
 
 void RealWindowTest::pawnFollowsTheMouse()
@@ -359,26 +343,11 @@ void RealWindowTest::pawnFollowsTheMouse()
 
 void RealWindowTest::pawnDraggedOffTheWindow_data()
 {
-    QTest::addColumn<QList<QPoint>>("path"); // of the pointer, pressed at (635, 228)
-    QTest::addColumn<QPoint>("boxLandsAt");
-
-    // The pointer leaves the window while the button is held: the window keeps the mouse.
-    QTest::newRow("out past the right edge and back in")
-        << QList<QPoint> { { 800, 228 }, { 800, 600 }, { 300, 400 } } << QPoint(280, 375);
-    QTest::newRow("out over the title bar and back in")
-        << QList<QPoint> { { 300, -12 }, { 200, 100 } } << QPoint(180, 75);
-    // A pawn let go with no part in the window goes to the nearest place wholly inside.
-    QTest::newRow("let go past the right edge")
-        << QList<QPoint> { { 760, 228 } } << QPoint(659, 203);
+    addPawnDraggedOffTheWindowRows({ { 800, 228 }, { 800, 600 }, { 300, 400 } });
     QTest::newRow("let go past the lower right corner")
         << QList<QPoint> { { 760, 600 } } << QPoint(659, 478);
-    QTest::newRow("let go below the bottom edge")
-        << QList<QPoint> { { 300, 560 } } << QPoint(280, 478);
     QTest::newRow("let go over the title bar, up and left")
         << QList<QPoint> { { -40, -15 } } << QPoint(0, 0);
-    // Partly inside, it stays where it was let go.
-    QTest::newRow("let go half outside the right edge")
-        << QList<QPoint> { { 700, 228 } } << QPoint(680, 203);
 }
 
 void RealWindowTest::pawnDraggedOffTheWindow()
@@ -426,11 +395,7 @@ void RealWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()
 
 void RealWindowTest::doubleClickTurnsAWall_data()
 {
-    QTest::addColumn<Files>("files");
-    QTest::newRow("pictures in the current directory")
-        << Files { { QStringLiteral("01.png"), stripedWall(Qt::Horizontal) },
-               { QStringLiteral("02.png"), stripedWall(Qt::Vertical) } };
-    QTest::newRow("pictures shipped beside the program") << Files {};
+    addWallPictureRows();
 }
 
 void RealWindowTest::doubleClickTurnsAWall()

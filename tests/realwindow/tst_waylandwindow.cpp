@@ -1,16 +1,13 @@
 #include "imagemeasures.h"
 #include "scene.h"
+#include "sharedrows.h"
 #include "testpictures.h"
 #include "waylandprogram.h"
 #include "waylandsession.h"
 
-#include <QDir>
 #include <QtTest>
 
 #include <memory>
-
-using Files = QMap<QString, QByteArray>;
-Q_DECLARE_METATYPE(Files)
 
 namespace {
 
@@ -19,11 +16,6 @@ constexpr QPoint showRules { 486, 484 }; // the middle of "Правила"
 constexpr QPoint closeRules { 700, 11 }; // the middle of "X"
 // sway draws the frame: the program sees none, so a new wall lands in the client area's middle.
 constexpr QPoint newWallPlace { 356, 265 };
-
-QString folderOrShipped(const QString& folder, const Files& files, const QString& name)
-{
-    return files.contains(name) ? QDir(folder).filePath(name) : shippedWallPicture(name);
-}
 
 } // namespace
 
@@ -275,16 +267,7 @@ void WaylandWindowTest::closingTheWindowEndsTheProgram()
 
 void WaylandWindowTest::pawnFollowsTheMouse_data()
 {
-    QTest::addColumn<int>("pawn");
-    QTest::addColumn<int>("button");
-    QTest::addColumn<QPoint>("grab");
-    QTest::addColumn<QPoint>("to");
-
-    QTest::newRow("Image2, left button") << 0 << 1 << QPoint(25, 25) << QPoint(120, 80);
-    QTest::newRow("Image3, left button") << 1 << 1 << QPoint(10, 40) << QPoint(300, 200);
-    QTest::newRow("Image5, left button") << 3 << 1 << QPoint(26, 30) << QPoint(40, 470);
-    QTest::newRow("Image3, right button") << 1 << 3 << QPoint(20, 20) << QPoint(250, 330);
-    QTest::newRow("Image4, middle button") << 2 << 2 << QPoint(30, 30) << QPoint(420, 60);
+    addPawnFollowsTheMouseRows();
 }
 
 void WaylandWindowTest::pawnFollowsTheMouse()
@@ -304,22 +287,7 @@ void WaylandWindowTest::pawnFollowsTheMouse()
 
 void WaylandWindowTest::pawnDraggedOffTheWindow_data()
 {
-    QTest::addColumn<QList<QPoint>>("path"); // of the pointer, pressed at (635, 228)
-    QTest::addColumn<QPoint>("boxLandsAt");
-
-    // The pointer leaves the window while the button is held: the window keeps the pointer.
-    QTest::newRow("out past the right edge and back in")
-        << QList<QPoint> { { 760, 228 }, { 760, 560 }, { 300, 400 } } << QPoint(280, 375);
-    QTest::newRow("out over the title bar and back in")
-        << QList<QPoint> { { 300, -12 }, { 200, 100 } } << QPoint(180, 75);
-    // A pawn let go with no part in the window goes to the nearest place wholly inside.
-    QTest::newRow("let go past the right edge")
-        << QList<QPoint> { { 760, 228 } } << QPoint(659, 203);
-    QTest::newRow("let go below the bottom edge")
-        << QList<QPoint> { { 300, 560 } } << QPoint(280, 478);
-    // Partly inside, it stays where it was let go.
-    QTest::newRow("let go half outside the right edge")
-        << QList<QPoint> { { 700, 228 } } << QPoint(680, 203);
+    addPawnDraggedOffTheWindowRows({ { 760, 228 }, { 760, 560 }, { 300, 400 } });
 }
 
 void WaylandWindowTest::pawnDraggedOffTheWindow()
@@ -365,11 +333,7 @@ void WaylandWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()
 
 void WaylandWindowTest::doubleClickTurnsAWall_data()
 {
-    QTest::addColumn<Files>("files");
-    QTest::newRow("pictures in the current directory")
-        << Files { { QStringLiteral("01.png"), stripedWall(Qt::Horizontal) },
-               { QStringLiteral("02.png"), stripedWall(Qt::Vertical) } };
-    QTest::newRow("pictures shipped beside the program") << Files {};
+    addWallPictureRows();
 }
 
 void WaylandWindowTest::doubleClickTurnsAWall()
