@@ -55,6 +55,7 @@ private:
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
     bool boxOverMain(SwayView* box) const;
+    bool openErrorBox(SceneModel* scene, int* wall, SwayView* box);
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
     QImage rulesIgnoringX() const
     {
@@ -147,6 +148,32 @@ bool WaylandWindowTest::boxOverMain(SwayView* box) const
     *box = others.first();
     return box->floating && box->focused && box->stacking > main.stacking
         && main.client.contains(box->client);
+}
+
+// Starts the program with a 02.png that breaks off, adds a wall and double-clicks it, and
+// waits for the error box over the main window; *scene is the board then, *wall the wall's
+// piece. On failure m_why says what went wrong.
+bool WaylandWindowTest::openErrorBox(SceneModel* scene, int* wall, SwayView* box)
+{
+    if (!launch(scene, { { QStringLiteral("02.png"), truncatedPicture() } }))
+        return false;
+    if (!m_program->click(addWall)) {
+        m_why = m_wayland->lastFailure();
+        return false;
+    }
+    *wall = scene->add(
+        scene->picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    if (!shows(*scene))
+        return false;
+    if (!m_program->doubleClick(newWallPlace + QPoint(40, 5))) {
+        m_why = m_wayland->lastFailure();
+        return false;
+    }
+    if (!waitUntil([&] { return boxOverMain(box); })) {
+        m_why = QStringLiteral("no error box over the main window");
+        return false;
+    }
+    return true;
 }
 
 // Whether the window shows, at a new scale, the opening scene with the new wall and the light
@@ -371,16 +398,9 @@ void WaylandWindowTest::badWallPictureShowsAnErrorBox()
 {
     QFETCH(QString, dismiss);
     SceneModel scene;
-    QVERIFY2(
-        launch(&scene, { { QStringLiteral("02.png"), truncatedPicture() } }), qPrintable(m_why));
-    SENT(m_program->click(addWall));
-    const int wall = scene.add(
-        scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
-    SHOWS(scene);
-
-    SENT(m_program->doubleClick(newWallPlace + QPoint(40, 5)));
+    int wall = -1;
     SwayView box;
-    QVERIFY2(waitUntil([&] { return boxOverMain(&box); }), "no error box over the main window");
+    QVERIFY2(openErrorBox(&scene, &wall, &box), qPrintable(m_why));
     QCOMPARE(box.name, QStringLiteral("brevanta"));
 
     // Clicks on the board beside the box do not hide the box behind the board: each time it
@@ -468,15 +488,9 @@ void WaylandWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
 void WaylandWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
 {
     SceneModel scene;
-    QVERIFY2(
-        launch(&scene, { { QStringLiteral("02.png"), truncatedPicture() } }), qPrintable(m_why));
-    SENT(m_program->click(addWall));
-    const int wall = scene.add(
-        scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
-    SHOWS(scene);
-    SENT(m_program->doubleClick(newWallPlace + QPoint(40, 5)));
+    int wall = -1;
     SwayView box;
-    QVERIFY2(waitUntil([&] { return boxOverMain(&box); }), "no error box over the main window");
+    QVERIFY2(openErrorBox(&scene, &wall, &box), qPrintable(m_why));
 
     // The box stays over the board, with the focus, and still blocks it.
     const qreal started = scale();
