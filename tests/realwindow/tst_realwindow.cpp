@@ -1,6 +1,7 @@
 #include "brevantaprocess.h"
 #include "imagemeasures.h"
 #include "scene.h"
+#include "screenwaits.h"
 #include "sharedrows.h"
 #include "testpictures.h"
 #include "xsession.h"
@@ -107,42 +108,12 @@ bool RealWindowTest::launch(SceneModel* opening, const BrevantaProcess::Options&
     m_program = std::make_unique<BrevantaProcess>(*m_x);
     if (!m_program->start(options, &m_why))
         return false;
-    m_program->park();
-    // Drawn once the board and the pawns show and the buttons have their captions.
-    const QImage uncaptioned = SceneModel(QImage()).render().copy(Layout::addWallButton);
-    QImage first;
-    const bool drawn = waitUntil([&] {
-        first = m_program->shot();
-        const SceneModel expected = SceneModel::opening(first);
-        return mismatch(first, expected.render(), 3, expected.blendedEdges()).pixels == 0
-            && mismatch(first.copy(Layout::addWallButton), uncaptioned).pixels > 0;
-    });
-    if (!drawn) {
-        keep(QStringLiteral("opening"), first);
-        m_why = QStringLiteral("the window never showed its opening scene");
-        return false;
-    }
-    *opening = SceneModel::opening(first);
-    return true;
+    return waitForOpening(*m_program, 1, opening, &m_why);
 }
 
 bool RealWindowTest::shows(const QImage& expected, const QImage& ignored)
 {
-    m_program->park();
-    Mismatch last;
-    const bool alike = waitUntil([&] {
-        m_lastShot = m_program->shot();
-        last = mismatch(m_lastShot, expected, 3, ignored);
-        return last.pixels == 0;
-    });
-    if (!alike) {
-        keep(QStringLiteral("shown"), m_lastShot);
-        keep(QStringLiteral("expected"), expected);
-        keepText(QStringLiteral("output"), m_program->output());
-        m_why = QStringLiteral("the window does not show what it should: %1 (pictures kept in %2)")
-                    .arg(last.describe(), keptFolder());
-    }
-    return alike;
+    return waitUntilShown(*m_program, expected, ignored, &m_lastShot, &m_why);
 }
 
 // ---------------------------------------------------------------------------------------------

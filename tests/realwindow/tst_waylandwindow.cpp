@@ -1,5 +1,6 @@
 #include "imagemeasures.h"
 #include "scene.h"
+#include "screenwaits.h"
 #include "sharedrows.h"
 #include "testpictures.h"
 #include "waylandprogram.h"
@@ -96,45 +97,12 @@ bool WaylandWindowTest::launch(SceneModel* opening, const Files& files)
     m_program = std::make_unique<WaylandProgram>(*m_wayland);
     if (!m_program->start(files, &m_why))
         return false;
-    m_program->park();
-    // Drawn once the board and the pawns show and the buttons have their captions.
-    const QRect button = scaledRect(Layout::addWallButton, scale());
-    const QImage uncaptioned = SceneModel(QImage(), scale()).render().copy(button);
-    QImage first;
-    const bool drawn = waitUntil([&] {
-        first = m_program->shot();
-        const SceneModel expected = SceneModel::opening(first, scale());
-        return mismatch(first, expected.render(), 3, expected.blendedEdges()).pixels == 0
-            && mismatch(first.copy(button), uncaptioned).pixels > 0;
-    });
-    if (!drawn) {
-        keep(QStringLiteral("opening"), first);
-        keepText(QStringLiteral("output"), m_program->output());
-        m_why = QStringLiteral("the window never showed its opening scene (kept in %1)")
-                    .arg(keptFolder());
-        return false;
-    }
-    *opening = SceneModel::opening(first, scale());
-    return true;
+    return waitForOpening(*m_program, scale(), opening, &m_why);
 }
 
 bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
 {
-    m_program->park();
-    Mismatch last;
-    const bool alike = waitUntil([&] {
-        m_lastShot = m_program->shot();
-        last = mismatch(m_lastShot, expected, 3, ignored);
-        return last.pixels == 0;
-    });
-    if (!alike) {
-        keep(QStringLiteral("shown"), m_lastShot);
-        keep(QStringLiteral("expected"), expected);
-        keepText(QStringLiteral("output"), m_program->output());
-        m_why = QStringLiteral("the window does not show what it should: %1 (pictures kept in %2)")
-                    .arg(last.describe(), keptFolder());
-    }
-    return alike;
+    return waitUntilShown(*m_program, expected, ignored, &m_lastShot, &m_why);
 }
 
 // The program's one other window, a window of its own over the main one: floating above it,
