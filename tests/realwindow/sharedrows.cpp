@@ -44,6 +44,26 @@ void addPawnDraggedOffTheWindowRows(const QList<QPoint>& outAndBackIn)
         << QList<QPoint> { { 700, 228 } } << QPoint(680, 203);
 }
 
+PawnDrag pawnFollowsTheMouseRow(const SceneModel& opening)
+{
+    QFETCH(int, pawn);
+    QFETCH(int, button);
+    QFETCH(QPoint, grab);
+    QFETCH(QPoint, to);
+    const QPoint from = Layout::pawns[pawn].box.topLeft() + grab;
+    // Rigidly: the grabbed point stays under the pointer, and nothing else moves.
+    return { pawn, button, from, { (from + to) / 2, to }, opening.position(pawn) + to - from };
+}
+
+PawnDrag pawnDraggedOffTheWindowRow(const SceneModel&)
+{
+    QFETCH(QList<QPoint>, path);
+    QFETCH(QPoint, boxLandsAt);
+    constexpr int red = 1;
+    const QPoint from = Layout::pawns[red].box.topLeft() + QPoint(20, 25);
+    return { red, 1, from, QList<QPointF>(path.begin(), path.end()), boxLandsAt };
+}
+
 void addWallPictureRows()
 {
     QTest::addColumn<Files>("files");

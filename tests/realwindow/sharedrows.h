@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QMetaType>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 
 // The data rows the X and the Wayland suite both test with: the same user actions give the
@@ -24,6 +25,20 @@ void addPawnFollowsTheMouseRows();
 // Columns path (of the pointer, pressed at (635, 228)) and boxLandsAt. The first row goes out
 // past the right edge along outAndBackIn, which ends back at (300, 400).
 void addPawnDraggedOffTheWindowRows(const QList<QPoint>& outAndBackIn);
+// A pawn drag as the current row of one of those two tables asks for it: pressed at `from`,
+// moved along `path` with the button held, let go at its end; the pawn's picture then lands at
+// `landsAt`. `opening` is the board before the drag.
+struct PawnDrag {
+    int pawn = 0;
+    int button = 1;
+    QPoint from;
+    QList<QPointF> path;
+    QPoint landsAt;
+};
+class SceneModel;
+PawnDrag pawnFollowsTheMouseRow(const SceneModel& opening);
+PawnDrag pawnDraggedOffTheWindowRow(const SceneModel& opening);
+
 // Column files: wall pictures in the folder, or none so that the shipped ones are read.
 void addWallPictureRows();
 

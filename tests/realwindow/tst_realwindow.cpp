@@ -65,6 +65,8 @@ private:
     bool launch(SceneModel* opening, const BrevantaProcess::Options& options = {});
     // Polls screenshots until the window shows what is expected; on failure m_why says where
     // it differs and the pictures are kept for a look.
+    // Starts the program, drags a pawn as the current row says and checks where it lands.
+    void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
     // The board with a new wall, the same wall turned, and the rules, at a scale factor.
@@ -290,6 +292,16 @@ void RealWindowTest::closingTheWindowEndsTheProgram()
 // ---------------------------------------------------------------------------------------------
 // Dragging the pieces
 
+void RealWindowTest::dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening))
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    const PawnDrag drag = fromRow(scene);
+    SENT(m_program->drag(drag.from, drag.path, drag.button));
+    scene.moveTo(drag.pawn, drag.landsAt);
+    SHOWS(scene);
+}
+
 void RealWindowTest::pawnFollowsTheMouse_data()
 {
     addPawnFollowsTheMouseRows();
@@ -298,18 +310,7 @@ void RealWindowTest::pawnFollowsTheMouse_data()
 
 void RealWindowTest::pawnFollowsTheMouse()
 {
-    QFETCH(int, pawn);
-    QFETCH(int, button);
-    QFETCH(QPoint, grab);
-    QFETCH(QPoint, to);
-
-    SceneModel scene;
-    QVERIFY2(launch(&scene), qPrintable(m_why));
-    const QPoint from = Layout::pawns[pawn].box.topLeft() + grab;
-    SENT(m_program->drag(from, { (from + to) / 2, to }, button));
-    // Rigidly: the grabbed point stays under the pointer, and nothing else moves.
-    scene.moveTo(pawn, scene.position(pawn) + to - from);
-    SHOWS(scene);
+    dragsAPawn(pawnFollowsTheMouseRow);
 }
 
 void RealWindowTest::pawnDraggedOffTheWindow_data()
@@ -323,16 +324,7 @@ void RealWindowTest::pawnDraggedOffTheWindow_data()
 
 void RealWindowTest::pawnDraggedOffTheWindow()
 {
-    QFETCH(QList<QPoint>, path);
-    QFETCH(QPoint, boxLandsAt);
-
-    SceneModel scene;
-    QVERIFY2(launch(&scene), qPrintable(m_why));
-    constexpr int red = 1;
-    const QPoint from = Layout::pawns[red].box.topLeft() + QPoint(20, 25);
-    SENT(m_program->drag(from, QList<QPointF>(path.begin(), path.end())));
-    scene.moveTo(red, boxLandsAt);
-    SHOWS(scene);
+    dragsAPawn(pawnDraggedOffTheWindowRow);
 }
 
 void RealWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()

@@ -53,6 +53,8 @@ private slots:
 private:
     qreal scale() const { return m_wayland->scale(); }
     bool launch(SceneModel* opening, const Files& files = {});
+    // Starts the program, drags a pawn as the current row says and checks where it lands.
+    void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
     bool boxOverMain(SwayView* box) const;
@@ -260,6 +262,16 @@ void WaylandWindowTest::closingTheWindowEndsTheProgram()
 // ---------------------------------------------------------------------------------------------
 // Dragging the pieces
 
+void WaylandWindowTest::dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening))
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    const PawnDrag drag = fromRow(scene);
+    SENT(m_program->drag(drag.from, drag.path, drag.button));
+    scene.moveTo(drag.pawn, drag.landsAt);
+    SHOWS(scene);
+}
+
 void WaylandWindowTest::pawnFollowsTheMouse_data()
 {
     addPawnFollowsTheMouseRows();
@@ -267,17 +279,7 @@ void WaylandWindowTest::pawnFollowsTheMouse_data()
 
 void WaylandWindowTest::pawnFollowsTheMouse()
 {
-    QFETCH(int, pawn);
-    QFETCH(int, button);
-    QFETCH(QPoint, grab);
-    QFETCH(QPoint, to);
-
-    SceneModel scene;
-    QVERIFY2(launch(&scene), qPrintable(m_why));
-    const QPoint from = Layout::pawns[pawn].box.topLeft() + grab;
-    SENT(m_program->drag(from, { (from + to) / 2, to }, button));
-    scene.moveTo(pawn, scene.position(pawn) + to - from);
-    SHOWS(scene);
+    dragsAPawn(pawnFollowsTheMouseRow);
 }
 
 void WaylandWindowTest::pawnDraggedOffTheWindow_data()
@@ -287,16 +289,7 @@ void WaylandWindowTest::pawnDraggedOffTheWindow_data()
 
 void WaylandWindowTest::pawnDraggedOffTheWindow()
 {
-    QFETCH(QList<QPoint>, path);
-    QFETCH(QPoint, boxLandsAt);
-
-    SceneModel scene;
-    QVERIFY2(launch(&scene), qPrintable(m_why));
-    constexpr int red = 1;
-    const QPoint from = Layout::pawns[red].box.topLeft() + QPoint(20, 25);
-    SENT(m_program->drag(from, QList<QPointF>(path.begin(), path.end())));
-    scene.moveTo(red, boxLandsAt);
-    SHOWS(scene);
+    dragsAPawn(pawnDraggedOffTheWindowRow);
 }
 
 void WaylandWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()
