@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QScreen>
 
-#include <cmath>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -60,9 +59,8 @@ void decodeAhead(const std::vector<AheadPicture>& pictures)
         if (!picture.size.isValid())
             continue;
         // Fitted and rounded as TImage fits and rounds the picture it draws.
-        const QSize drawn = drawnRect(picture.size, ahead.box, ahead.mode).size();
-        const QSize deviceSize(
-            int(std::lround(drawn.width() * ratio)), int(std::lround(drawn.height() * ratio)));
+        const QSize deviceSize
+            = deviceSizeOf(drawnRect(picture.size, ahead.box, ahead.mode).size(), ratio);
         // Decoded from the picture that is drawn at that size, as PictureData picks it.
         const QString denser = denserResourcePath(ahead.resourcePath);
         if (!denser.isEmpty() && drawsFromDenser(picture.size, deviceSize)) {

@@ -1,5 +1,7 @@
 #include "drawrect.h"
 
+#include <cmath>
+
 QRect drawnRect(QSize picture, QSize client, TDrawMode mode)
 {
     const int w = picture.width();
@@ -39,4 +41,9 @@ QRect drawnRect(QSize picture, QSize client, TDrawMode mode)
         y = (ch - dh) / 2;
     }
     return QRect(x, y, dw, dh);
+}
+
+QSize deviceSizeOf(QSize drawn, qreal ratio)
+{
+    return QSize(int(std::lround(drawn.width() * ratio)), int(std::lround(drawn.height() * ratio)));
 }

@@ -14,4 +14,8 @@ struct TDrawMode {
 // control's top-left corner.
 QRect drawnRect(QSize picture, QSize client, TDrawMode mode);
 
+// The device pixels a drawn size covers at a device pixel ratio: the size a picture is
+// rendered at for it, and so the size a decode begun ahead must have to be used.
+QSize deviceSizeOf(QSize drawn, qreal ratio);
+
 #endif // BREVANTA_TOOLKIT_DRAWRECT_H

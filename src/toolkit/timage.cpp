@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <cmath>
-
 TImage::TImage(ControlContainer* owner)
     : TControl(owner)
 {
@@ -43,9 +41,7 @@ void TImage::paint(QPainter& painter)
     const QRect target = pictureBounds();
     // Drawn from the picture at the screen's own density, so that it stays sharp there.
     const qreal ratio = painter.device()->devicePixelRatioF();
-    const QSize deviceSize(
-        int(std::lround(target.width() * ratio)), int(std::lround(target.height() * ratio)));
-    const QPixmap pixmap = m_picture.rendered(deviceSize);
+    const QPixmap pixmap = m_picture.rendered(deviceSizeOf(target.size(), ratio));
     if (pixmap.isNull())
         return;
     painter.save();
