@@ -10,9 +10,6 @@
 // alone, doing nothing where the Linux one only makes the program faster or smaller.
 namespace platform {
 
-// Whether this build uses the Linux answers (false: the portable ones).
-bool isLinux();
-
 // Tunes the heap for a start-up that decodes on several threads: large blocks go back to the
 // system as soon as they are freed, and the threads share one heap.
 void tuneHeapForStartUp();

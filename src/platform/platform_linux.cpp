@@ -17,11 +17,6 @@
 
 namespace platform {
 
-bool isLinux()
-{
-    return true;
-}
-
 void tuneHeapForStartUp()
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

@@ -8,11 +8,6 @@
 
 namespace platform {
 
-bool isLinux()
-{
-    return false;
-}
-
 void tuneHeapForStartUp() { }
 
 void handBackPages(const char*, const char*) { }
