@@ -1,7 +1,9 @@
-// The printed rules sheet: a title, the rules in three justified columns and ten numbered
+// The printed rules sheet: a title, the rules in three columns and ten numbered
 // board diagrams. Ink is painted on its own layer and then multiplied into the paper, so the
 // paper's fibre shows through the print.
 #include "artwork.h"
+
+#include "rules/rulessheet.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,18 +17,7 @@
 namespace brevanta::artwork {
 namespace {
 
-constexpr int kSheetWidth = 700;
-constexpr int kSheetHeight = 553;
-
-// The program crops the top 3 and the bottom 20 rows; everything printed keeps clear of them.
-constexpr qreal kPrintTop = 10;
-constexpr qreal kPrintBottom = kSheetHeight - 26;
-constexpr qreal kMargin = 18;
-constexpr qreal kColumnGap = 16;
-constexpr int kColumns = 3;
-constexpr qreal kTextTop = 66;
-constexpr qreal kDiagramTop = 318;
-constexpr qreal kDiagramRowStep = 105;
+using namespace rulessheet;
 
 const QColor kInk(38, 30, 26);
 const QColor kRedInk(150, 30, 24);
@@ -35,18 +26,6 @@ const QColor kCellInk(232, 212, 180);
 const QColor kWallInk(92, 52, 22);
 const QColor kGreenInk(40, 120, 50);
 const QColor kGoalInk(196, 222, 170);
-
-QFont font(
-    const char* family, int pixelSize, QFont::Weight weight = QFont::Normal, bool italic = false)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    f.setItalic(italic);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
 
 // The paper at a point of the sheet (fx, fy, in the sheet's own units); its grain is drawn
 // afresh for each pixel (x, y) of the picture, at whatever scale it is painted.
@@ -57,84 +36,31 @@ Rgb paperAt(float fx, float fy, int x, int y)
     const float fibre = gradientNoise(fx / 7.0f, fy / 1.6f, 0xb1) * 0.6f
         + gradientNoise(fx / 1.5f, fy / 5.0f, 0xb2) * 0.4f;
     const float grain = hashUnit(x, y, 0xb3) - 0.5f;
-    const float edge = std::min({ fx, fy, kSheetWidth - fx, kSheetHeight - fy });
+    const float edge = std::min({ fx, fy, kWidth - fx, kHeight - fy });
     const float aged = 1.0f - smoothstep(0.0f, 40.0f, edge);
-    const float light = 1.0f - 0.05f * (fx / kSheetWidth) - 0.04f * (fy / kSheetHeight);
+    const float light = 1.0f - 0.05f * (fx / kWidth) - 0.04f * (fy / kHeight);
     const float k = (1.0f + 0.018f * mottle + 0.014f * fibre + 0.012f * grain) * light;
     const Rgb paper { 0.965f, 0.945f, 0.9f };
     const Rgb yellowed { 0.93f, 0.88f, 0.78f };
     return mix(paper, yellowed, aged * 0.6f) * k;
 }
 
-struct Paragraph {
-    QString heading;
-    QString body;
-};
-
-std::vector<Paragraph> rulesText()
+// Flows the paragraphs down the columns, each line where the sheet's text says it is printed;
+// returns false if they do not fit, or if the columns no longer break the lines there.
+bool printColumns(QPainter& p)
 {
-    return {
-        { QStringLiteral("Цель игры."),
-            QStringLiteral(
-                "Каждый ведёт свою пешку через всё поле. Побеждает тот, кто первым "
-                "поставит пешку на любую клетку противоположного края (рис.\u00a010).") },
-        { QStringLiteral("Подготовка."),
-            QStringLiteral("Поле из 9\u00a0×\u00a09 клеток, между клетками пазы. Пешки ставят на "
-                           "середину своих краёв (рис.\u00a01), вдвоём — на противоположные. "
-                           "20 стен делят между игроками: вдвоём каждому по\u00a010, втроём "
-                           "по\u00a06 (две лишние откладывают), вчетвером по\u00a05.") },
-        { QStringLiteral("Ход."),
-            QStringLiteral("Игроки ходят по очереди. За ход можно сделать одно из двух: "
-                           "передвинуть пешку или поставить одну стену.") },
-        { QStringLiteral("Пешка"),
-            QStringLiteral("шагает на соседнюю клетку вперёд, назад, вправо или влево, но не "
-                           "по диагонали (рис.\u00a02). Сквозь стену пройти нельзя, её приходится "
-                           "обходить (рис.\u00a03).") },
-        { QStringLiteral("Прыжок."),
-            QStringLiteral(
-                "Если соседнюю клетку заняла чужая пешка, через неё можно "
-                "перепрыгнуть на клетку за ней (рис.\u00a04). Если за ней стена или край "
-                "поля, можно встать на клетку слева или справа от неё (рис.\u00a05).") },
-        { QStringLiteral("Стена"),
-            QStringLiteral("ложится в паз между клетками и закрывает ровно две клетки "
-                           "(рис.\u00a06). Стены не пересекаются крест-накрест и не лежат одна на "
-                           "другой (рис.\u00a07). Поставленную стену больше не двигают. У кого "
-                           "стены кончились, тот только ходит пешкой.") },
-        { QStringLiteral("Главный запрет."),
-            QStringLiteral("Стена не может отрезать пешку от её цели: у каждой пешки всегда "
-                           "должен оставаться хотя бы один путь к своему краю (рис.\u00a08). Путь "
-                           "может быть длинным и извилистым, лишь бы он был (рис.\u00a09).") },
-        { QStringLiteral("Совет."),
-            QStringLiteral("Не тратьте стены слишком рано: в конце партии одна удачно "
-                           "поставленная стена заставляет соперника сделать большой крюк.") },
-        { QStringLiteral("Конец игры."),
-            QStringLiteral("Игра кончается, как только чья-то пешка дошла до дальнего "
-                           "края.") },
-    };
-}
-
-// Flows the paragraphs through the columns; returns false if they do not fit.
-bool printColumns(QPainter& p, const std::vector<Paragraph>& paragraphs, qreal top, qreal bottom)
-{
-    const QFont body = font("DejaVu Sans", 11);
-    const QFont heading = font("DejaVu Sans", 11, QFont::Bold);
-    const qreal columnWidth
-        = (kSheetWidth - 2 * kMargin - (kColumns - 1) * kColumnGap) / static_cast<qreal>(kColumns);
-    const qreal lineStep = 13.4;
-    const qreal paragraphGap = 4;
-
-    int column = 0;
-    qreal y = top;
-    for (const Paragraph& paragraph : paragraphs) {
-        const QString text = paragraph.heading + QLatin1Char(' ') + paragraph.body;
-        QTextLayout layout(text, body);
+    const std::vector<QRectF> boxes = paragraphLineBoxes();
+    std::size_t next = 0;
+    for (const Paragraph& paragraph : paragraphs()) {
+        const QString text = paragraph.text();
+        QTextLayout layout(text, bodyFont());
         QTextOption option(Qt::AlignLeft);
         option.setWrapMode(QTextOption::WordWrap);
         layout.setTextOption(option);
         QTextLayout::FormatRange bold;
         bold.start = 0;
         bold.length = static_cast<int>(paragraph.heading.size());
-        bold.format.setFont(heading);
+        bold.format.setFont(headingFont());
         bold.format.setForeground(kRedInk);
         QTextLayout::FormatRange rest;
         rest.start = bold.length;
@@ -142,23 +68,29 @@ bool printColumns(QPainter& p, const std::vector<Paragraph>& paragraphs, qreal t
         rest.format.setForeground(kInk);
         layout.setFormats({ bold, rest });
 
+        bool asWritten = true;
+        std::size_t lineInParagraph = 0;
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(columnWidth);
-            if (y + lineStep > bottom) {
-                if (++column == kColumns) {
-                    layout.endLayout();
-                    return false;
-                }
-                y = top;
+            line.setLineWidth(kColumnWidth);
+            const QString printed = text.mid(line.textStart(), line.textLength()).trimmed();
+            if (lineInParagraph >= paragraph.lines.size()
+                || printed != paragraph.lines[lineInParagraph]) {
+                std::fprintf(
+                    stderr, "rules.png: the columns break \"%s\" elsewhere\n", qPrintable(printed));
+                asWritten = false;
             }
-            const qreal x = kMargin + column * (columnWidth + kColumnGap);
-            line.setPosition(QPointF(x, y));
-            y += lineStep;
+            if (next == boxes.size()) {
+                layout.endLayout();
+                return false;
+            }
+            line.setPosition(boxes[next++].topLeft());
+            ++lineInParagraph;
         }
         layout.endLayout();
+        if (!asWritten || lineInParagraph != paragraph.lines.size())
+            return false;
         layout.draw(&p, QPointF(0, 0));
-        y += paragraphGap;
     }
     return true;
 }
@@ -167,7 +99,7 @@ bool printColumns(QPainter& p, const std::vector<Paragraph>& paragraphs, qreal t
 // of a 5 x 5 patch with larger cells. Grooves and pieces scale with the cell pitch.
 class Sketch {
 public:
-    static constexpr qreal kSize = 87;
+    static constexpr qreal kSize = kDiagramSize;
 
     Sketch(QPainter& painter, QPointF origin, bool closeUp)
         : p(painter)
@@ -429,7 +361,7 @@ void drawNumber(QPainter& p, QPointF centre, int number)
     p.drawEllipse(centre, 6.5, 6.5);
     // Knock the figure out of the ink so that the paper shows through it.
     p.setCompositionMode(QPainter::CompositionMode_Clear);
-    p.setFont(font("DejaVu Sans", number < 10 ? 10 : 9, QFont::Bold));
+    p.setFont(sheetFont("DejaVu Sans", number < 10 ? 10 : 9, QFont::Bold));
     p.setPen(Qt::black);
     p.drawText(
         QRectF(centre - QPointF(7, 7), QSizeF(14, 14)), Qt::AlignCenter, QString::number(number));
@@ -438,27 +370,19 @@ void drawNumber(QPainter& p, QPointF centre, int number)
 
 void printDiagrams(QPainter& p)
 {
-    static const char* const captions[]
-        = { "Расстановка", "Ход пешки", "Стена на пути", "Прыжок", "Прыжок вбок", "Как лежит стена",
-              "Пересекать нельзя", "Нельзя запереть", "Путь открыт", "Победа" };
-    const qreal slot = (kSheetWidth - 2 * kMargin) / 5.0;
-    const QFont caption = font("DejaVu Sans", 11);
-    const QFontMetricsF metrics(caption);
-    for (int i = 0; i < 10; ++i) {
-        const int column = i % 5;
-        const int row = i / 5;
-        const qreal slotLeft = kMargin + column * slot;
-        const QPointF origin(
-            std::round(slotLeft + (slot - Sketch::kSize) / 2), kDiagramTop + row * kDiagramRowStep);
-        drawDiagram(p, i + 1, origin);
+    const QFont font = captionFont();
+    const QFontMetricsF metrics(font);
+    for (int number = 1; number <= kDiagrams; ++number) {
+        drawDiagram(p, number, diagramOrigin(number));
 
-        const QString text = QString::fromUtf8(captions[i]);
+        const QRectF slot = diagramSlot(number);
+        const QString text = caption(number);
         const qreal textWidth = metrics.horizontalAdvance(text);
         const qreal total = 16 + textWidth;
-        const qreal left = slotLeft + (slot - total) / 2;
-        const qreal baseline = origin.y() + Sketch::kSize + 13;
-        drawNumber(p, QPointF(left + 6.5, baseline - 4), i + 1);
-        p.setFont(caption);
+        const qreal left = slot.left() + (slot.width() - total) / 2;
+        const qreal baseline = captionBaseline(number);
+        drawNumber(p, QPointF(left + 6.5, baseline - 4), number);
+        p.setFont(font);
         p.setPen(kInk);
         p.drawText(QPointF(left + 16, baseline), text);
     }
@@ -466,35 +390,29 @@ void printDiagrams(QPainter& p)
 
 void printHeader(QPainter& p)
 {
-    QFont title = font("DejaVu Serif", 26, QFont::Bold);
-    title.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    p.setFont(title);
+    p.setFont(titleFont());
     p.setPen(kRedInk);
-    p.drawText(QRectF(0, kPrintTop, kSheetWidth, 34), Qt::AlignHCenter | Qt::AlignBottom,
-        QStringLiteral("БРЕВАНТА"));
+    p.drawText(titleBox(), Qt::AlignHCenter | Qt::AlignBottom, title());
 
-    p.setFont(font("DejaVu Serif", 12, QFont::Normal, true));
+    p.setFont(subtitleFont());
     p.setPen(kInk);
-    p.drawText(QRectF(0, kPrintTop + 35, kSheetWidth, 16), Qt::AlignHCenter | Qt::AlignVCenter,
-        QStringLiteral("Правила игры для двух, трёх или четырёх игроков"));
+    p.drawText(subtitleBox(), Qt::AlignHCenter | Qt::AlignVCenter, subtitle());
 
     p.setPen(QPen(kRedInk, 1.2));
-    p.drawLine(QPointF(kMargin, 61), QPointF(kSheetWidth - kMargin, 61));
+    p.drawLine(QPointF(kMargin, 61), QPointF(kWidth - kMargin, 61));
     p.setPen(QPen(kRedInk, 0.6));
-    p.drawLine(QPointF(kMargin, 63.5), QPointF(kSheetWidth - kMargin, 63.5));
+    p.drawLine(QPointF(kMargin, 63.5), QPointF(kWidth - kMargin, 63.5));
 
     // Hairlines setting the diagrams apart from the text.
     p.setPen(QPen(kInk, 0.6));
-    p.drawLine(QPointF(kMargin, kDiagramTop - 7), QPointF(kSheetWidth - kMargin, kDiagramTop - 7));
+    p.drawLine(QPointF(kMargin, kDiagramTop - 7), QPointF(kWidth - kMargin, kDiagramTop - 7));
     const qreal bottom = kDiagramTop + 2 * kDiagramRowStep - 4;
-    p.drawLine(QPointF(kMargin, bottom), QPointF(kSheetWidth - kMargin, bottom));
+    p.drawLine(QPointF(kMargin, bottom), QPointF(kWidth - kMargin, bottom));
     // Dotted rules between the text columns.
-    const qreal columnWidth
-        = (kSheetWidth - 2 * kMargin - (kColumns - 1) * kColumnGap) / static_cast<qreal>(kColumns);
     QPen dotted(kInk, 0.6, Qt::DotLine);
     p.setPen(dotted);
     for (int c = 1; c < kColumns; ++c) {
-        const qreal x = kMargin + c * columnWidth + (c - 0.5) * kColumnGap;
+        const qreal x = kMargin + c * kColumnWidth + (c - 0.5) * kColumnGap;
         p.drawLine(QPointF(x, kTextTop + 2), QPointF(x, kDiagramTop - 12));
     }
 }
@@ -503,8 +421,8 @@ void printHeader(QPainter& p)
 
 QImage paintRulesSheet(int scale)
 {
-    const int width = kSheetWidth * scale;
-    const int height = kSheetHeight * scale;
+    const int width = kWidth * scale;
+    const int height = kHeight * scale;
     QImage ink(width, height, QImage::Format_ARGB32_Premultiplied);
     ink.fill(Qt::transparent);
     {
@@ -515,8 +433,11 @@ QImage paintRulesSheet(int scale)
         if (scale != 1)
             p.scale(scale, scale);
         printHeader(p);
-        if (!printColumns(p, rulesText(), kTextTop, kDiagramTop - 10))
-            std::fprintf(stderr, "rules.png: the rules text does not fit its columns\n");
+        if (!printColumns(p)) {
+            // A sheet that tells other lines than the program reads out is not painted.
+            std::fprintf(stderr, "rules.png: the rules text does not fit its columns as written\n");
+            return {};
+        }
         printDiagrams(p);
     }
 
