@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "datafiles.h"
+#include "rules/rulessheet.h"
 #include "toolkit/timage.h"
 #include "toolkit/tpanel.h"
 #include "toolkit/tspeedbutton.h"
@@ -132,6 +133,8 @@ TForm1::TForm1()
     Image4->setAccessibleName(QStringLiteral("Жёлтая фишка"));
     Image5->setAccessibleName(QStringLiteral("Оранжево-коричневая фишка"));
     Image6->setAccessibleName(QStringLiteral("Правила игры"));
+    // The rules are read out line by line from where the sheet prints them.
+    Image6->setPrintedText(rulessheet::printedLines());
     // "X" would be read out as a letter: the name says what it does.
     SpeedButton3->setAccessibleName(QStringLiteral("Закрыть правила"));
 

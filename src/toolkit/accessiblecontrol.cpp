@@ -1,8 +1,10 @@
 #include "accessiblecontrol.h"
 
+#include "accessibleline.h"
 #include "controlchanges.h"
 #include "controlhost.h"
 #include "errorsink.h"
+#include "timage.h"
 #include "tspeedbutton.h"
 #include "twincontrol.h"
 
@@ -78,6 +80,7 @@ public:
     {
         AccessibleControl::controlShownOrHidden(control);
     }
+    void textChanged(TControl* control) override { AccessibleControl::controlTextChanged(control); }
 };
 
 } // namespace
@@ -158,6 +161,7 @@ void AccessibleControl::controlDestroyed(TControl* control)
     if (!made)
         return;
     interfaces().erase(control);
+    made->dropLines();
     made->m_control = nullptr;
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
@@ -189,6 +193,52 @@ void AccessibleControl::controlShownOrHidden(TControl* control)
         made->refreshShowing();
 }
 
+void AccessibleControl::controlTextChanged(TControl* control)
+{
+    AccessibleControl* made = known(control);
+    if (!made || !made->m_linesMade)
+        return;
+    const bool tell = QAccessible::isActive() && made->m_announced;
+    if (tell) {
+        for (AccessibleLine* line : made->m_lines) {
+            QAccessibleEvent gone(line, QAccessible::ObjectDestroyed);
+            QAccessible::updateAccessibility(&gone);
+        }
+    }
+    made->dropLines();
+    if (tell) {
+        for (AccessibleLine* line : made->lines()) {
+            QAccessibleEvent added(line, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&added);
+        }
+    }
+}
+
+const std::vector<AccessibleLine*>& AccessibleControl::lines()
+{
+    if (!m_linesMade && m_control) {
+        m_linesMade = true;
+        if (const auto* image = dynamic_cast<const TImage*>(m_control)) {
+            for (int index = 0; index < int(image->printedText().size()); ++index) {
+                auto* line = new AccessibleLine(this, index);
+                QAccessible::registerAccessibleInterface(line);
+                m_lines.push_back(line);
+            }
+        }
+    }
+    return m_lines;
+}
+
+void AccessibleControl::dropLines()
+{
+    for (AccessibleLine* line : m_lines) {
+        line->detach();
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(line));
+    }
+    m_lines.clear();
+    m_linesMade = false;
+}
+
 void AccessibleControl::refreshWindow(TWinControl* window)
 {
     for (TControl* control : window->controls()) {
@@ -212,6 +262,13 @@ void AccessibleControl::send(QAccessible::Event type)
 {
     QAccessibleEvent event(this, type);
     QAccessible::updateAccessibility(&event);
+    // The lines go with the picture: they move, show and hide with it.
+    if (type == QAccessible::NameChanged)
+        return;
+    for (AccessibleLine* line : m_lines) {
+        QAccessibleEvent lineEvent(line, type);
+        QAccessible::updateAccessibility(&lineEvent);
+    }
 }
 
 bool AccessibleControl::isShowing() const

@@ -3,6 +3,9 @@
 
 #include <QAccessibleInterface>
 
+#include <vector>
+
+class AccessibleLine;
 class ControlChanges;
 class TControl;
 class TWinControl;
@@ -10,7 +13,8 @@ class TWinControl;
 // What assistive technology (a screen reader over AT-SPI) sees of a light control, which has
 // no window of its own: a picture control is a graphic, a flat button a push button whose press
 // action is a click. A light control is exposed while it is on a window and has a name (a flat
-// button goes by its caption); one without a name is decoration and left out.
+// button goes by its caption); one without a name is decoration and left out. A picture with
+// text printed in it has its lines laid on it (AccessibleLine).
 //
 // Interfaces are made on demand, when assistive technology walks the tree or has to be told
 // of a change, so a program nobody inspects pays one check per change and keeps no interfaces.
@@ -33,10 +37,14 @@ public:
     // Its box changed, or it was shown or hidden; for a window, what it covers changes too.
     static void controlMoved(TControl* control);
     static void controlShownOrHidden(TControl* control);
+    // The text printed in its picture changed: its lines are made afresh.
+    static void controlTextChanged(TControl* control);
 
     TControl* control() const { return m_control; }
     // Nothing else is in front of it and its window is shown: a click would reach it.
     bool isShowing() const;
+    // The lines printed in its picture, in reading order, made on first use.
+    const std::vector<AccessibleLine*>& lines();
 
     bool isValid() const override;
     QObject* object() const override;
@@ -60,7 +68,9 @@ public:
 private:
     explicit AccessibleControl(TControl* control);
 
+    // Tells assistive technology of a change to the control and to the lines laid on it.
     void send(QAccessible::Event type);
+    void dropLines();
     void refreshShowing();
     static void refreshWindow(TWinControl* window);
     void press();
@@ -69,6 +79,8 @@ private:
     // What assistive technology was last told: that the control is there, and showing.
     bool m_announced = true;
     bool m_showing;
+    std::vector<AccessibleLine*> m_lines;
+    bool m_linesMade = false;
 };
 
 #endif // BREVANTA_TOOLKIT_ACCESSIBLECONTROL_H

@@ -1,6 +1,7 @@
 #include "accessiblehost.h"
 
 #include "accessiblecontrol.h"
+#include "accessibleline.h"
 #include "controlchanges.h"
 #include "controlhost.h"
 #include "twincontrol.h"
@@ -40,14 +41,28 @@ TWinControl* AccessibleHost::control() const
     return static_cast<ControlHost*>(widget())->control();
 }
 
-std::vector<TControl*> AccessibleHost::exposedControls() const
+std::vector<QAccessibleInterface*> AccessibleHost::children() const
 {
-    std::vector<TControl*> exposed;
-    for (TControl* control : control()->controls()) {
-        if (AccessibleControl::isExposed(control))
-            exposed.push_back(control);
+    std::vector<QAccessibleInterface*> found;
+    // Later windows lie over earlier ones.
+    const QObjectList& objects = widget()->children();
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto* window = qobject_cast<QWidget*>(*it);
+        if (window && !window->isWindow()) {
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window))
+                found.push_back(face);
+        }
     }
-    return exposed;
+    const std::vector<TControl*>& controls = control()->controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        AccessibleControl* light = AccessibleControl::of(*it);
+        if (!light)
+            continue;
+        for (AccessibleLine* line : light->lines())
+            found.push_back(line);
+        found.push_back(light);
+    }
+    return found;
 }
 
 QString AccessibleHost::text(QAccessible::Text type) const
@@ -60,43 +75,29 @@ QString AccessibleHost::text(QAccessible::Text type) const
 
 int AccessibleHost::childCount() const
 {
-    return int(exposedControls().size()) + QAccessibleWidget::childCount();
+    return int(children().size());
 }
 
 QAccessibleInterface* AccessibleHost::child(int index) const
 {
-    if (index < 0)
-        return nullptr;
-    const std::vector<TControl*> exposed = exposedControls();
-    if (index < int(exposed.size()))
-        return AccessibleControl::of(exposed[index]);
-    return QAccessibleWidget::child(index - int(exposed.size()));
+    const std::vector<QAccessibleInterface*> all = children();
+    return index >= 0 && index < int(all.size()) ? all[index] : nullptr;
 }
 
 int AccessibleHost::indexOfChild(const QAccessibleInterface* child) const
 {
-    const std::vector<TControl*> exposed = exposedControls();
-    if (const auto* light = dynamic_cast<const AccessibleControl*>(child)) {
-        const auto found = std::find(exposed.begin(), exposed.end(), light->control());
-        return found == exposed.end() ? -1 : int(found - exposed.begin());
-    }
-    const int index = QAccessibleWidget::indexOfChild(child);
-    return index < 0 ? -1 : int(exposed.size()) + index;
+    const std::vector<QAccessibleInterface*> all = children();
+    const auto found = std::find(all.begin(), all.end(), child);
+    return found == all.end() ? -1 : int(found - all.begin());
 }
 
 QAccessibleInterface* AccessibleHost::childAt(int x, int y) const
 {
-    // Topmost first: the windows laid on this one, then the light controls from the top down.
-    for (int index = QAccessibleWidget::childCount() - 1; index >= 0; --index) {
-        QAccessibleInterface* window = QAccessibleWidget::child(index);
-        if (window && !window->state().invisible && window->rect().contains(x, y))
-            return window;
-    }
-    const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
-    const std::vector<TControl*> exposed = exposedControls();
-    for (auto it = exposed.rbegin(); it != exposed.rend(); ++it) {
-        if ((*it)->visible() && (*it)->boundsRect().contains(local))
-            return AccessibleControl::of(*it);
+    // The first shown child that holds the point, as a walk in order finds it.
+    for (QAccessibleInterface* child : children()) {
+        const QAccessible::State state = child->state();
+        if (!state.invisible && !state.offscreen && child->rect().contains(x, y))
+            return child;
     }
     return nullptr;
 }

@@ -10,8 +10,11 @@ class TControl;
 class TWinControl;
 
 // What assistive technology sees of a windowed control: a window (the form) or a panel, whose
-// children are its exposed light controls, from the bottom of the stacking order up, and then
-// the windows laid on it, which lie above them all.
+// children are what lies on it from the top down: first the windows laid on it, which cover
+// everything else, then its exposed light controls from the top of the stacking order down,
+// each after the lines printed on it. Every way of finding the object under a point meets the
+// topmost one first: asking childAt(), and walking the children in order, taking the first
+// shown one whose box holds the point, as some screen readers do.
 class AccessibleHost : public QAccessibleWidget {
 public:
     explicit AccessibleHost(ControlHost* host);
@@ -28,7 +31,7 @@ public:
 
 private:
     TWinControl* control() const;
-    std::vector<TControl*> exposedControls() const;
+    std::vector<QAccessibleInterface*> children() const;
 };
 
 #endif // BREVANTA_TOOLKIT_ACCESSIBLEHOST_H

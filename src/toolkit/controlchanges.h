@@ -15,6 +15,8 @@ public:
     virtual void destroyed(TControl* control) = 0;
     virtual void moved(TControl* control) = 0;
     virtual void shownOrHidden(TControl* control) = 0;
+    // The text printed in the control's picture changed.
+    virtual void textChanged(TControl* control) = 0;
 
 protected:
     ~ControlChanges() = default;

@@ -1,8 +1,12 @@
 #include "timage.h"
 
+#include "controlchanges.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+
+#include <utility>
 
 TImage::TImage(ControlContainer* owner)
     : TControl(owner)
@@ -32,6 +36,13 @@ void TImage::setCenter(bool center)
 QRect TImage::pictureBounds() const
 {
     return drawnRect(m_picture.size(), boundsRect().size(), m_mode).translated(left(), top());
+}
+
+void TImage::setPrintedText(PrintedText text)
+{
+    m_printedText = std::move(text);
+    if (ControlChanges* changes = controlChanges())
+        changes->textChanged(this);
 }
 
 void TImage::paint(QPainter& painter)

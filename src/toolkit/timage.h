@@ -2,6 +2,7 @@
 #define BREVANTA_TOOLKIT_TIMAGE_H
 
 #include "drawrect.h"
+#include "printedtext.h"
 #include "tcontrol.h"
 #include "tpicture.h"
 
@@ -24,6 +25,11 @@ public:
     // Where the picture is drawn, in the parent's coordinates.
     QRect pictureBounds() const;
 
+    // The text printed in the picture, which screen readers read out line by line where the
+    // picture shows it.
+    const PrintedText& printedText() const { return m_printedText; }
+    void setPrintedText(PrintedText text);
+
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
@@ -38,6 +44,7 @@ public:
 private:
     TPicture m_picture;
     TDrawMode m_mode;
+    PrintedText m_printedText;
 };
 
 #endif // BREVANTA_TOOLKIT_TIMAGE_H

@@ -15,17 +15,14 @@ both in the tree and on the screen.
 import os
 import subprocess
 import sys
-import time
 
-import gi
+from gi.repository import Gio, GLib
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
-
-import pyatspi  # noqa: E402
+import pyatspi
+from session import (Program, children, pump, role, screen_extents, showing, visible,
+                     xdotool)
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
-WAIT_SECONDS = 60
 
 # The layout, in the window's client coordinates.
 BOARD = (0, 0, 713, 537)
@@ -42,7 +39,12 @@ NEW_WALL = (356, 265, 80, 10)
 STANDING_WALL = (396, 225, 10, 80)
 OVERLAY = (0, 0, 712, 530)
 RULES_PICTURE = ("Правила игры", (2, -11, 713, 570))
+# Where the sheet is drawn in it, and the part of it the window shows.
+SHEET = (8, -3, 700, 553)
+SHEET_SHOWN = (8, 0, 700, 530)
 CLOSE_RULES = ("Закрыть правила", (689, 0, 23, 22))
+FIRST_LINE = "БРЕВАНТА"
+LAST_LINE = "10 Победа"
 
 failures = []
 
@@ -58,38 +60,8 @@ def check(condition, message):
     return condition
 
 
-def pump(seconds=0.0):
-    """Lets the events that arrived be delivered to the listeners."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        if time.monotonic() >= deadline:
-            return
-        time.sleep(0.02)
-
-
-def wait_for(what, condition):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        pump()
-        try:
-            result = condition()
-        except GLib.Error:
-            result = None
-        if result:
-            return result
-        if program.poll() is not None:
-            sys.exit(f"FAIL: the program ended while waiting for {what}:\n{program_output()}")
-        if time.monotonic() > deadline:
-            sys.exit(f"FAIL: waited {WAIT_SECONDS} s in vain for {what}")
-        time.sleep(0.05)
-
-
-def program_output():
-    with open(os.path.join(WORK, "program.log"), encoding="utf-8", errors="replace") as log:
-        return log.read()
+def states(accessible):
+    return accessible.getState()
 
 
 def turn_accessibility_on():
@@ -98,44 +70,6 @@ def turn_accessibility_on():
     bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
                   None, Gio.DBusCallFlags.NONE, -1, None)
-
-
-def start_program():
-    environment = {
-        "PATH": "/usr/bin:/bin",
-        "DISPLAY": os.environ["DISPLAY"],
-        "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
-        "HOME": os.path.join(WORK, "home"),
-        "XDG_RUNTIME_DIR": os.path.join(WORK, "runtime"),
-        "LANG": "C.UTF-8",
-        "QT_QPA_PLATFORM": "xcb",
-    }
-    for folder in ("home", "runtime", "cwd"):
-        os.makedirs(os.path.join(WORK, folder), mode=0o700, exist_ok=True)
-    log = open(os.path.join(WORK, "program.log"), "wb")
-    return subprocess.Popen([PROGRAM], cwd=os.path.join(WORK, "cwd"), env=environment,
-                            stdout=log, stderr=subprocess.STDOUT)
-
-
-def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-
-
-def states(accessible):
-    return accessible.getState()
-
-
-def showing(accessible):
-    return states(accessible).contains(pyatspi.STATE_SHOWING)
-
-
-def visible(accessible):
-    return states(accessible).contains(pyatspi.STATE_VISIBLE)
-
-
-def screen_extents(accessible):
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (box.x, box.y, box.width, box.height)
 
 
 def extents(accessible):
@@ -160,21 +94,6 @@ def press(accessible):
     action.doAction(0)
 
 
-def find_frame():
-    for application in children(pyatspi.Registry.getDesktop(0)):
-        if application is None:
-            continue
-        try:
-            if application.get_process_id() != program.pid:
-                continue
-        except GLib.Error:
-            continue
-        for window in children(application):
-            if window.name == "Brevanta" and showing(window) and window.childCount > 0:
-                return window
-    return None
-
-
 def describe(accessible, depth=0, lines=None):
     """The tree as a screen reader reads it: role, name, extents and what is not shown."""
     lines = [] if lines is None else lines
@@ -189,7 +108,7 @@ def describe(accessible, depth=0, lines=None):
     box = ""
     if depth > 0:
         box = " %d,%d %dx%d" % extents(accessible)
-    line = "  " * depth + f"[{accessible.getRoleName()}] \"{accessible.name}\"{box}"
+    line = "  " * depth + f"[{role(accessible)}] \"{accessible.name}\"{box}"
     if flags:
         line += " (" + "; ".join(flags) + ")"
     lines.append(line)
@@ -263,8 +182,41 @@ def mean_colour(shot, box):
     return tuple(total / (w * h) for total in sums)
 
 
-def xdotool(*arguments):
-    subprocess.run(["xdotool", *map(str, arguments)], check=True)
+def inside(box, outer):
+    x, y, w, h = box
+    ox, oy, ow, oh = outer
+    return ox <= x and oy <= y and x + w <= ox + ow and y + h <= oy + oh
+
+
+def check_printed_lines(lines):
+    """The rules as text: each line where the sheet shows it, read by its Text interface."""
+    for line in lines:
+        box = extents(line)
+        if not check(showing(line) and inside(box, SHEET_SHOWN),
+                     f"the line {line.name!r}: showing {showing(line)}, at {box}"):
+            continue
+        text = line.queryText()
+        check(text.getText(0, -1) == line.name, f"the line {line.name!r} reads "
+              f"{text.getText(0, -1)!r}")
+        x, y, w, h = screen_extents(line)
+        middle = text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS)
+        string, start, end = text.getTextAtOffset(middle, pyatspi.TEXT_BOUNDARY_LINE_START)
+        check((string, start, end) == (line.name, 0, len(line.name)),
+              f"the middle of {line.name!r} is on the line {string!r}")
+        first = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+        last = text.getCharacterExtents(len(line.name) - 1, pyatspi.DESKTOP_COORDS)
+        check(first[0] == x and last[0] + last[2] <= x + w + 1 and first[0] < last[0],
+              f"the characters of {line.name!r} lie at {first} to {last}, not across {box}")
+    # Reading order: the title and the subtitle, the text down each column and the columns from
+    # left to right, then the ten diagrams' captions along their rows.
+    places = [extents(line)[:2] for line in lines]
+    text, captions = places[2:-10], places[-10:]
+    check(places[0][1] < places[1][1] < min(y for _, y in text),
+          "the title and subtitle do not come first")
+    check(all((b[0] == a[0] and b[1] > a[1]) or b[0] > a[0] for a, b in zip(text, text[1:])),
+          f"the rules' lines do not go down the columns in order: {text}")
+    check(captions == sorted(captions, key=lambda place: (place[1], place[0])),
+          f"the captions are not in order: {captions}")
 
 
 def on_screen(x, y):
@@ -293,32 +245,42 @@ for event_type in ("object:children-changed", "object:state-changed:showing",
                    "object:property-change:accessible-name"):
     pyatspi.Registry.registerEventListener(remember, event_type)
 
-program = start_program()
+program = Program(PROGRAM, WORK)
+wait_for = program.wait_for
 try:
-    frame = wait_for("the window in the accessibility tree", find_frame)
+    frame = wait_for("the window in the accessibility tree", program.frame)
     origin = screen_extents(frame)[:2]
     wait_for("the pieces in the tree", lambda: frame.childCount >= 8)
     print_tree("The window as it opens")
 
-    # The window and what lies on it, from the bottom up; the wall template is left out.
-    check(frame.getRoleName() == "frame", f"the window's role is {frame.getRoleName()}")
+    # What lies on the window from the top down: the hidden overlay, which would cover
+    # everything, then the pieces and buttons, the board last; the wall template is left out.
+    check(role(frame) == "frame", f"the window's role is {role(frame)}")
     check(extents(frame)[2:] == (712, 530), f"the window is {extents(frame)[2:]}")
-    expected = [("image", "Игровое поле", BOARD),
-                ("push button", ADD_WALL[0], ADD_WALL[1]),
-                ("push button", RULES[0], RULES[1])]
-    expected += [("image", name, box) for name, box in PAWNS]
+    expected = [("image", name, box) for name, box in reversed(PAWNS)]
+    expected += [("push button", RULES[0], RULES[1]),
+                 ("push button", ADD_WALL[0], ADD_WALL[1]),
+                 ("image", "Игровое поле", BOARD)]
     pieces = children(frame)
-    panel = pieces[-1] if pieces else None
-    seen = [(piece.getRoleName(), piece.name, extents(piece)) for piece in pieces[:-1]]
+    panel = pieces[0] if pieces else None
+    seen = [(role(piece), piece.name, extents(piece)) for piece in pieces[1:]]
     check(seen == expected, f"the window's children are {seen}, not {expected}")
-    check(panel is not None and panel.getRoleName() == "panel" and not visible(panel)
+    check(panel is not None and role(panel) == "panel" and not visible(panel)
           and not showing(panel), "the hidden rules overlay is not reported invisible")
-    overlay_children = [(c.getRoleName(), c.name, visible(c), showing(c)) for c in children(panel)]
-    check(overlay_children == [("image", RULES_PICTURE[0], False, False),
-                               ("push button", CLOSE_RULES[0], False, False)],
-          f"the hidden overlay holds {overlay_children}")
-    check(actions(children(panel)[1]) == [], "the hidden \"X\" can be pressed")
-    for piece in pieces[:-1]:
+    # On the overlay: "X", the lines printed on the rules sheet in reading order, the sheet.
+    on_overlay = children(panel)
+    overlay_ends = [(role(c), c.name, visible(c), showing(c))
+                    for c in on_overlay[:1] + on_overlay[-1:]]
+    check(overlay_ends == [("push button", CLOSE_RULES[0], False, False),
+                           ("image", RULES_PICTURE[0], False, False)],
+          f"the hidden overlay holds {overlay_ends} around the lines")
+    lines = on_overlay[1:-1]
+    check([line.name for line in lines[:1] + lines[-1:]] == [FIRST_LINE, LAST_LINE],
+          f"the rules read {[line.name for line in lines[:1] + lines[-1:]]}")
+    check(all(role(line) == "label" and not visible(line) and not showing(line)
+              for line in lines), "a line of the hidden rules is not a hidden label")
+    check(actions(on_overlay[0]) == [], "the hidden \"X\" can be pressed")
+    for piece in pieces[1:]:
         check(visible(piece) and showing(piece), f"{piece.name!r} is not reported shown")
 
     def focusable(accessible):
@@ -338,7 +300,7 @@ try:
     before = screenshot("before-wall")
     press(by_name(ADD_WALL[0]))
     wall = wait_for("the new wall in the tree", lambda: by_name("Перегородка 1, лежит"))
-    check(wall.getRoleName() == "image", f"the wall's role is {wall.getRoleName()}")
+    check(role(wall) == "image", f"the wall's role is {role(wall)}")
     check(extents(wall) == NEW_WALL, f"the new wall lies at {extents(wall)}, not {NEW_WALL}")
     check(showing(wall), "the new wall is not reported shown")
     wait_for("the new wall on the screen",
@@ -380,11 +342,13 @@ try:
     # The panel's white shows in the strip left of the rules picture.
     check(min(mean_colour(rules, (0, 100, 7, 300))) > 240, "no white panel at the window's left")
     check(extents(panel) == OVERLAY, f"the overlay covers {extents(panel)}")
-    picture, close = children(panel)
+    on_overlay = children(panel)
+    close, lines, picture = on_overlay[0], on_overlay[1:-1], on_overlay[-1]
     check(showing(picture) and extents(picture) == RULES_PICTURE[1],
           f"the rules picture: showing {showing(picture)}, at {extents(picture)}")
     check(showing(close) and extents(close) == CLOSE_RULES[1] and actions(close) == ["Press"],
           f"the close button: showing {showing(close)}, at {extents(close)}, {actions(close)}")
+    check_printed_lines(lines)
     print_tree("With the rules shown")
     # Qt's bridge tells "visible" and "showing" together, so a piece under the overlay is
     # neither, as a hidden one is.
@@ -407,12 +371,7 @@ try:
     check(mean_difference(before, closed, OVERLAY) < 2, "the board does not come back unchanged")
     print_tree("At the end")
 finally:
-    program.terminate()
-    try:
-        program.wait(10)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        program.wait()
+    program.end()
 
 if failures:
     print(f"\n{len(failures)} check(s) failed.", file=sys.stderr)
