@@ -186,6 +186,15 @@ void AccessibleControl::controlShownOrHidden(TControl* control)
     if (!QAccessible::isActive())
         return;
     if (auto* window = dynamic_cast<TWinControl*>(control)) {
+        // A window on a window comes into the tree as it is shown and leaves it as it is hidden.
+        if (window->parent()) {
+            if (QAccessibleInterface* face
+                = QAccessible::queryAccessibleInterface(window->widget())) {
+                QAccessibleEvent event(face,
+                    window->visible() ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
         refreshWindow(window->parent() ? window->parent() : window);
         return;
     }

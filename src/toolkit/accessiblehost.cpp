@@ -44,11 +44,12 @@ TWinControl* AccessibleHost::control() const
 std::vector<QAccessibleInterface*> AccessibleHost::children() const
 {
     std::vector<QAccessibleInterface*> found;
-    // Later windows lie over earlier ones.
+    // Later windows lie over earlier ones. A hidden window is left out: it is not there until
+    // shown, so no screen reader keeps what it was told of it while it was hidden.
     const QObjectList& objects = widget()->children();
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        auto* window = qobject_cast<QWidget*>(*it);
-        if (window && !window->isWindow()) {
+        auto* window = qobject_cast<ControlHost*>(*it);
+        if (window && !window->isWindow() && window->control()->visible()) {
             if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(window))
                 found.push_back(face);
         }

@@ -10,7 +10,7 @@ class TControl;
 class TWinControl;
 
 // What assistive technology sees of a windowed control: a window (the form) or a panel, whose
-// children are what lies on it from the top down: first the windows laid on it, which cover
+// children are what lies on it from the top down: first the windows shown on it, which cover
 // everything else, then its exposed light controls from the top of the stacking order down,
 // each after the lines printed on it. Every way of finding the object under a point meets the
 // topmost one first: asking childAt(), and walking the children in order, taking the first

@@ -250,11 +250,11 @@ wait_for = program.wait_for
 try:
     frame = wait_for("the window in the accessibility tree", program.frame)
     origin = screen_extents(frame)[:2]
-    wait_for("the pieces in the tree", lambda: frame.childCount >= 8)
+    wait_for("the pieces in the tree", lambda: frame.childCount >= 7)
     print_tree("The window as it opens")
 
-    # What lies on the window from the top down: the hidden overlay, which would cover
-    # everything, then the pieces and buttons, the board last; the wall template is left out.
+    # What lies on the window from the top down, the board last; the wall template and the
+    # hidden rules overlay are left out, until the overlay is shown.
     check(role(frame) == "frame", f"the window's role is {role(frame)}")
     check(extents(frame)[2:] == (712, 530), f"the window is {extents(frame)[2:]}")
     expected = [("image", name, box) for name, box in reversed(PAWNS)]
@@ -262,25 +262,9 @@ try:
                  ("push button", ADD_WALL[0], ADD_WALL[1]),
                  ("image", "Игровое поле", BOARD)]
     pieces = children(frame)
-    panel = pieces[0] if pieces else None
-    seen = [(role(piece), piece.name, extents(piece)) for piece in pieces[1:]]
+    seen = [(role(piece), piece.name, extents(piece)) for piece in pieces]
     check(seen == expected, f"the window's children are {seen}, not {expected}")
-    check(panel is not None and role(panel) == "panel" and not visible(panel)
-          and not showing(panel), "the hidden rules overlay is not reported invisible")
-    # On the overlay: "X", the lines printed on the rules sheet in reading order, the sheet.
-    on_overlay = children(panel)
-    overlay_ends = [(role(c), c.name, visible(c), showing(c))
-                    for c in on_overlay[:1] + on_overlay[-1:]]
-    check(overlay_ends == [("push button", CLOSE_RULES[0], False, False),
-                           ("image", RULES_PICTURE[0], False, False)],
-          f"the hidden overlay holds {overlay_ends} around the lines")
-    lines = on_overlay[1:-1]
-    check([line.name for line in lines[:1] + lines[-1:]] == [FIRST_LINE, LAST_LINE],
-          f"the rules read {[line.name for line in lines[:1] + lines[-1:]]}")
-    check(all(role(line) == "label" and not visible(line) and not showing(line)
-              for line in lines), "a line of the hidden rules is not a hidden label")
-    check(actions(on_overlay[0]) == [], "the hidden \"X\" can be pressed")
-    for piece in pieces[1:]:
+    for piece in pieces:
         check(visible(piece) and showing(piece), f"{piece.name!r} is not reported shown")
 
     def focusable(accessible):
@@ -336,14 +320,24 @@ try:
     # The rules button's press action lays the rules over everything.
     before = screenshot("before-rules")
     press(by_name(RULES[0]))
+    panel = wait_for("the rules overlay in the tree",
+                     lambda: next((c for c in children(frame) if role(c) == "panel"), None))
+    check(children(frame)[0] == panel, "the rules overlay does not come first, on top")
     wait_for("the rules overlay to show", lambda: showing(panel))
     rules = screenshot("rules")
     check(mean_difference(before, rules, OVERLAY) > 20, "the screen does not show the overlay")
     # The panel's white shows in the strip left of the rules picture.
     check(min(mean_colour(rules, (0, 100, 7, 300))) > 240, "no white panel at the window's left")
     check(extents(panel) == OVERLAY, f"the overlay covers {extents(panel)}")
+    # On the overlay: "X", the lines printed on the rules sheet in reading order, the sheet.
     on_overlay = children(panel)
     close, lines, picture = on_overlay[0], on_overlay[1:-1], on_overlay[-1]
+    check([role(close), role(picture)] == ["push button", "image"]
+          and [close.name, picture.name] == [CLOSE_RULES[0], RULES_PICTURE[0]],
+          f"the overlay holds {close.name!r} and {picture.name!r} around its lines")
+    check([line.name for line in lines[:1] + lines[-1:]] == [FIRST_LINE, LAST_LINE]
+          and all(role(line) == "label" for line in lines),
+          f"the rules read {[line.name for line in lines[:1] + lines[-1:]]}")
     check(showing(picture) and extents(picture) == RULES_PICTURE[1],
           f"the rules picture: showing {showing(picture)}, at {extents(picture)}")
     check(showing(close) and extents(close) == CLOSE_RULES[1] and actions(close) == ["Press"],
@@ -352,7 +346,7 @@ try:
     print_tree("With the rules shown")
     # Qt's bridge tells "visible" and "showing" together, so a piece under the overlay is
     # neither, as a hidden one is.
-    covered = [piece for piece in children(frame) if piece.name and piece != panel]
+    covered = [piece for piece in children(frame) if piece != panel]
     for piece in covered:
         check(not showing(piece), f"{piece.name!r} under the overlay is reported showing")
     check(actions(by_name(ADD_WALL[0])) == [],
@@ -363,7 +357,10 @@ try:
 
     # "X" closes them again, pressed the same way.
     press(close)
-    wait_for("the rules overlay to hide", lambda: not showing(panel))
+    wait_for("the rules overlay to leave the tree", lambda: panel not in children(frame))
+    pump(0.3)
+    check(saw("object:children-changed:remove", "Brevanta"),
+          "no children-changed event told that the overlay left")
     wait_for("the board to show again", lambda: showing(by_name("Игровое поле")))
     check(all(showing(piece) for piece in covered), "the pieces do not show again")
     check(actions(by_name(ADD_WALL[0])) == ["Press"], "the add-wall button cannot be pressed")
