@@ -106,7 +106,7 @@ class DebugLog:
         return [match.group(1) for line in new if (match := SPEECH.search(line))]
 
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\{|$)")
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{|$)")
 DEBUG_FILE = os.path.join(WORK, "orca-debug.txt")
 debug_log = DebugLog(DEBUG_FILE)
 spoken_since_last = debug_log.spoken_since_last
