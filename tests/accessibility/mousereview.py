@@ -20,7 +20,8 @@ import threading
 import time
 import tty
 
-from session import Program, children, pump, screen_extents, showing, xdotool
+from session import (ADD_WALL, BOARD, CLOSE_RULES, PAWNS, RULES, RULES_PICTURE, Program,
+                     children, pump, screen_extents, showing, xdotool)
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
 SPOKEN_SECONDS = 15
@@ -188,18 +189,9 @@ def end(process):
         process.wait()
 
 
-PAWNS = [
-    ("Светлая деревянная фишка", (615, 152, 53, 52)),
-    ("Красная фишка", (615, 203, 53, 52)),
-    ("Жёлтая фишка", (615, 254, 53, 52)),
-    ("Оранжево-коричневая фишка", (615, 305, 53, 52)),
-]
-ADD_WALL = (174, 472, 134, 24)
-RULES = (448, 472, 77, 24)
-CLOSE_RULES = (689, 0, 23, 22)
 # A new wall lands at half the window's outer size: with openbox's frame, below its middle.
 WALL_NAME = "Перегородка 1"
-PIECES = [name for name, _ in PAWNS] + ["Добавить перегородку", "Правила", WALL_NAME]
+PIECES = [name for name, _ in PAWNS] + [ADD_WALL[0], RULES[0], WALL_NAME]
 
 window_manager = start_window_manager()
 screen_reader = start_screen_reader()
@@ -217,41 +209,41 @@ try:
     wait_to_hear("the window", lambda heard: any("Brevanta" in u for u in heard), 20)
 
     print(f"{'hovering':42} spoken")
-    hover("\"Добавить перегородку\"", middle(ADD_WALL), ["Добавить перегородку", "button"])
-    hover("\"Правила\"", middle(RULES), ["Правила", "button"])
+    hover("\"Добавить перегородку\"", middle(ADD_WALL[1]), [ADD_WALL[0], "button"])
+    hover("\"Правила\"", middle(RULES[1]), [RULES[0], "button"])
     for name, box in PAWNS:
         hover(name, middle(box), [name, "image"])
-    hover("the board", (100, 100), ["Игровое поле", "image"])
+    hover("the board", (100, 100), [BOARD[0], "image"])
 
-    click(middle(ADD_WALL))
+    click(middle(ADD_WALL[1]))
     wall = program.wait_for("the new wall", lambda: next(
         (c for c in children(frame) if c.name.startswith(WALL_NAME)), None))
     hover("a new wall", middle(client_box(wall)), [WALL_NAME + ", лежит", "image"])
     # A double-click stands it up; over the board and back, its new name is spoken.
     click(middle(client_box(wall)), 2)
     program.wait_for("the wall to stand up", lambda: wall.name.endswith("стоит"))
-    hover("the board beside the wall", (100, 100), ["Игровое поле"])
+    hover("the board beside the wall", (100, 100), [BOARD[0]])
     hover("the wall, turned", middle(client_box(wall)), [WALL_NAME + ", стоит", "image"])
 
-    click(middle(RULES))
+    click(middle(RULES[1]))
     panel = program.wait_for("the rules in the tree", lambda: next(
         (c for c in children(frame)[:1] if c.childCount > 2), None))
     program.wait_for("the rules to show", lambda: showing(panel))
     on_overlay = children(panel)
     lines = [line for line in on_overlay[1:-1] if showing(line)]
-    hover("\"X\" over the rules", middle(CLOSE_RULES), ["Закрыть правила", "button"])
+    hover("\"X\" over the rules", middle(CLOSE_RULES[1]), [CLOSE_RULES[0], "button"])
     # Where the light pawn lies, the overlay shows the sheet's margin.
-    hover("the rules sheet over a pawn", middle(PAWNS[0][1]), ["Правила игры", "image"], PIECES)
+    hover("the rules sheet over a pawn", middle(PAWNS[0][1]), [RULES_PICTURE[0], "image"], PIECES)
     for which, line in (("the first line", lines[0]), ("a middle line", lines[len(lines) // 2]),
                         ("the last line", lines[-1])):
         hover(f"{which} of the rules", middle(client_box(line)), [line.name], PIECES)
     # Where the add-wall button lies, the overlay shows a diagram of the sheet.
-    hover("the rules sheet over the add-wall button", middle(ADD_WALL), ["Правила игры", "image"],
+    hover("the rules sheet over the add-wall button", middle(ADD_WALL[1]), [RULES_PICTURE[0], "image"],
           PIECES)
 
-    click(middle(CLOSE_RULES))
+    click(middle(CLOSE_RULES[1]))
     program.wait_for("the rules to hide", lambda: panel not in children(frame))
-    hover("the board again", (100, 100), ["Игровое поле", "image"])
+    hover("the board again", (100, 100), [BOARD[0], "image"])
     print(f"\n{len(heard)} places hovered in {time.monotonic() - started:.1f} s")
 finally:
     if program:

@@ -19,30 +19,16 @@ import sys
 from gi.repository import Gio, GLib
 
 import pyatspi
-from session import (Program, children, pump, role, screen_extents, showing, visible,
-                     xdotool)
+from session import (ADD_WALL, BOARD, CLOSE_RULES, OVERLAY, PAWNS, RULES, RULES_PICTURE,
+                     Program, children, pump, role, screen_extents, showing, visible, xdotool)
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
 
-# The layout, in the window's client coordinates.
-BOARD = (0, 0, 713, 537)
-ADD_WALL = ("Добавить перегородку", (174, 472, 134, 24))
-RULES = ("Правила", (448, 472, 77, 24))
-PAWNS = [
-    ("Светлая деревянная фишка", (615, 152, 53, 52)),
-    ("Красная фишка", (615, 203, 53, 52)),
-    ("Жёлтая фишка", (615, 254, 53, 52)),
-    ("Оранжево-коричневая фишка", (615, 305, 53, 52)),
-]
 # Without a window manager the outer size is the client size: a new wall lands at its half.
 NEW_WALL = (356, 265, 80, 10)
 STANDING_WALL = (396, 225, 10, 80)
-OVERLAY = (0, 0, 712, 530)
-RULES_PICTURE = ("Правила игры", (2, -11, 713, 570))
-# Where the sheet is drawn in it, and the part of it the window shows.
-SHEET = (8, -3, 700, 553)
+# The part of the rules sheet (drawn at 8, -3) that the window shows.
 SHEET_SHOWN = (8, 0, 700, 530)
-CLOSE_RULES = ("Закрыть правила", (689, 0, 23, 22))
 FIRST_LINE = "БРЕВАНТА"
 LAST_LINE = "10 Победа"
 
@@ -260,7 +246,7 @@ try:
     expected = [("image", name, box) for name, box in reversed(PAWNS)]
     expected += [("push button", RULES[0], RULES[1]),
                  ("push button", ADD_WALL[0], ADD_WALL[1]),
-                 ("image", "Игровое поле", BOARD)]
+                 ("image", BOARD[0], BOARD[1])]
     pieces = children(frame)
     seen = [(role(piece), piece.name, extents(piece)) for piece in pieces]
     check(seen == expected, f"the window's children are {seen}, not {expected}")
