@@ -229,7 +229,7 @@ const std::vector<AccessibleLine*>& AccessibleControl::lines()
         m_linesMade = true;
         if (const auto* image = dynamic_cast<const TImage*>(m_control)) {
             for (int index = 0; index < int(image->printedText().size()); ++index) {
-                auto* line = new AccessibleLine(this, index);
+                auto* line = new AccessibleLine(this, image, index);
                 QAccessible::registerAccessibleInterface(line);
                 m_lines.push_back(line);
             }

@@ -1,6 +1,5 @@
 #include "accessibleline.h"
 
-#include "accessiblecontrol.h"
 #include "timage.h"
 #include "twincontrol.h"
 
@@ -9,15 +8,16 @@
 
 #include <algorithm>
 
-AccessibleLine::AccessibleLine(AccessibleControl* picture, int index)
+AccessibleLine::AccessibleLine(QAccessibleInterface* picture, const TImage* image, int index)
     : m_picture(picture)
+    , m_image(image)
     , m_index(index)
 {
 }
 
 const TImage* AccessibleLine::image() const
 {
-    return m_picture ? dynamic_cast<const TImage*>(m_picture->control()) : nullptr;
+    return m_image;
 }
 
 const PrintedLine* AccessibleLine::line() const

@@ -5,20 +5,23 @@
 
 #include <vector>
 
-class AccessibleControl;
 class TImage;
 struct PrintedLine;
 
 // What assistive technology sees of a line of text printed in a picture: a piece of static
 // text, with the Text interface, that lies on the picture where the line is drawn and beside
 // it in the tree, so that whatever finds the object under the pointer finds the line there.
-// Made by the picture's AccessibleControl, which it follows in being shown or covered.
+// Made by the picture's own interface, which it follows in being shown or covered.
 class AccessibleLine : public QAccessibleInterface, public QAccessibleTextInterface {
 public:
-    AccessibleLine(AccessibleControl* picture, int index);
+    AccessibleLine(QAccessibleInterface* picture, const TImage* image, int index);
 
     // The picture's control is gone: the line is no longer valid.
-    void detach() { m_picture = nullptr; }
+    void detach()
+    {
+        m_picture = nullptr;
+        m_image = nullptr;
+    }
 
     bool isValid() const override;
     QObject* object() const override;
@@ -57,7 +60,8 @@ private:
     QRectF screenBox() const;
     std::vector<qreal> characterEdges() const;
 
-    AccessibleControl* m_picture;
+    QAccessibleInterface* m_picture;
+    const TImage* m_image;
     int m_index;
 };
 
