@@ -134,7 +134,7 @@ TForm1::TForm1()
     Image5->setAccessibleName(QStringLiteral("Оранжево-коричневая фишка"));
     Image6->setAccessibleName(QStringLiteral("Правила игры"));
     // The rules are read out line by line from where the sheet prints them.
-    Image6->setPrintedText(rulessheet::printedLines());
+    Image6->setPrintedText(rulessheet::printedLines);
     // "X" would be read out as a letter: the name says what it does.
     SpeedButton3->setAccessibleName(QStringLiteral("Закрыть правила"));
 

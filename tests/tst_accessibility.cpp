@@ -283,8 +283,10 @@ void AccessibilityTest::linesFollowTheTextPrintedInThePicture()
     press(QStringLiteral("Правила"));
     QAccessibleInterface* rules = overlay();
     const QAccessible::Id former = QAccessible::uniqueId(rules->child(1));
-    m_form->Image6->setPrintedText(
-        { { QStringLiteral("Одна строка"), { 10, 20, 100, 14 }, rulessheet::bodyFont() } });
+    m_form->Image6->setPrintedText([] {
+        return PrintedText { { QStringLiteral("Одна строка"), { 10, 20, 100, 14 },
+            rulessheet::bodyFont() } };
+    });
     QVERIFY(!QAccessible::accessibleInterface(former));
     QCOMPARE(rules->childCount(), 3);
     QCOMPARE(rules->child(1)->text(QAccessible::Name), QStringLiteral("Одна строка"));

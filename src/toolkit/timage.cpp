@@ -38,9 +38,19 @@ QRect TImage::pictureBounds() const
     return drawnRect(m_picture.size(), boundsRect().size(), m_mode).translated(left(), top());
 }
 
-void TImage::setPrintedText(PrintedText text)
+const PrintedText& TImage::printedText() const
 {
-    m_printedText = std::move(text);
+    if (m_printedSource) {
+        m_printedText = m_printedSource();
+        m_printedSource = nullptr;
+    }
+    return m_printedText;
+}
+
+void TImage::setPrintedText(std::function<PrintedText()> source)
+{
+    m_printedSource = std::move(source);
+    m_printedText.clear();
     if (ControlChanges* changes = controlChanges())
         changes->textChanged(this);
 }

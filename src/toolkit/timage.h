@@ -6,6 +6,8 @@
 #include "tcontrol.h"
 #include "tpicture.h"
 
+#include <functional>
+
 // The picture control: shows a picture by the drawing rule of drawnRect() and hands the
 // mouse to its event slots.
 class TImage : public TControl {
@@ -26,9 +28,10 @@ public:
     QRect pictureBounds() const;
 
     // The text printed in the picture, which screen readers read out line by line where the
-    // picture shows it.
-    const PrintedText& printedText() const { return m_printedText; }
-    void setPrintedText(PrintedText text);
+    // picture shows it. Laid out from its source when first asked for, as only a screen reader
+    // asks, so that a program nobody reads out does not measure the lines at start.
+    const PrintedText& printedText() const;
+    void setPrintedText(std::function<PrintedText()> source);
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -44,7 +47,8 @@ public:
 private:
     TPicture m_picture;
     TDrawMode m_mode;
-    PrintedText m_printedText;
+    mutable std::function<PrintedText()> m_printedSource;
+    mutable PrintedText m_printedText;
 };
 
 #endif // BREVANTA_TOOLKIT_TIMAGE_H
