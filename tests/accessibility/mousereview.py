@@ -135,16 +135,23 @@ def on_screen(x, y):
 
 def hover(what, point, expected, unexpected=()):
     """Moves the pointer to a point of the client area; what is spoken must contain every
-    expected piece and no unexpected one."""
+    expected piece and no unexpected one. As a player would, it moves a pixel again when
+    nothing was said, as the screen reader may not have known the window yet."""
+    def heard_it(utterances):
+        return any(all(piece in u for piece in expected) for u in utterances)
+
     spoken_since_last()
-    xdotool("mousemove", *on_screen(*point))
-    said = wait_to_hear(what, lambda heard: any(all(piece in u for piece in expected)
-                                                for u in heard))
+    said = []
+    for nudge in (0, 1, -1):
+        xdotool("mousemove", *on_screen(point[0] + nudge, point[1]))
+        said += wait_to_hear(what, heard_it, SPOKEN_SECONDS / 3)
+        if heard_it(said):
+            break
     speech = " | ".join(said)
     heard.append((what, speech))
     print(f"{what:42} {speech}")
     sys.stdout.flush()
-    if check(any(all(piece in u for piece in expected) for u in said),
+    if check(heard_it(said),
              f"over {what} the screen reader said {speech!r}, not {' '.join(expected)!r}"):
         for piece in unexpected:
             check(not any(u.startswith((piece + " image", piece + " push button",
