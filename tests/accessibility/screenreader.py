@@ -352,6 +352,15 @@ try:
     check(actions(by_name(ADD_WALL[0])) == ["Press"], "the add-wall button cannot be pressed")
     closed = screenshot("closed")
     check(mean_difference(before, closed, OVERLAY) < 2, "the board does not come back unchanged")
+    # Shown a second time, the overlay is back on top with all it holds, and goes again.
+    press(by_name(RULES[0]))
+    again = wait_for("the rules overlay in the tree again", lambda: next(
+        (c for c in children(frame)[:1] if role(c) == "panel" and showing(c)), None))
+    check(again.childCount == len(on_overlay) and all(showing(c) for c in children(again)),
+          "the overlay shown again does not hold its button, lines and sheet, all showing")
+    press(children(again)[0])
+    wait_for("the rules overlay to leave the tree again",
+             lambda: role(children(frame)[0]) != "panel")
     print_tree("At the end")
 finally:
     program.end()
