@@ -290,21 +290,11 @@ bool AccessibleControl::isValid() const
     return m_control;
 }
 
-QObject* AccessibleControl::object() const
-{
-    return nullptr;
-}
-
 QWindow* AccessibleControl::window() const
 {
     if (!m_control || !m_control->parent())
         return nullptr;
     return m_control->parent()->widget()->window()->windowHandle();
-}
-
-QAccessibleInterface* AccessibleControl::childAt(int, int) const
-{
-    return nullptr;
 }
 
 QAccessibleInterface* AccessibleControl::parent() const
@@ -314,31 +304,11 @@ QAccessibleInterface* AccessibleControl::parent() const
     return QAccessible::queryAccessibleInterface(m_control->parent()->widget());
 }
 
-QAccessibleInterface* AccessibleControl::child(int) const
-{
-    return nullptr;
-}
-
-int AccessibleControl::childCount() const
-{
-    return 0;
-}
-
-int AccessibleControl::indexOfChild(const QAccessibleInterface*) const
-{
-    return -1;
-}
-
 QString AccessibleControl::text(QAccessible::Text type) const
 {
     if (!m_control || type != QAccessible::Name)
         return {};
     return nameOf(m_control);
-}
-
-void AccessibleControl::setText(QAccessible::Text, const QString&)
-{
-    // Names are the program's to give.
 }
 
 QRect AccessibleControl::rect() const

@@ -1,7 +1,7 @@
 #ifndef BREVANTA_TOOLKIT_ACCESSIBLECONTROL_H
 #define BREVANTA_TOOLKIT_ACCESSIBLECONTROL_H
 
-#include <QAccessibleInterface>
+#include "accessibleleaf.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ class TWinControl;
 // Interfaces are made on demand, when assistive technology walks the tree or has to be told
 // of a change, so a program nobody inspects pays one check per change and keeps no interfaces.
 // The control layer reports each change through the static functions below.
-class AccessibleControl : public QAccessibleInterface, public QAccessibleActionInterface {
+class AccessibleControl : public AccessibleLeaf, public QAccessibleActionInterface {
 public:
     static bool isExposed(const TControl* control);
     static QString nameOf(const TControl* control);
@@ -47,15 +47,9 @@ public:
     const std::vector<AccessibleLine*>& lines();
 
     bool isValid() const override;
-    QObject* object() const override;
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text type) const override;
-    void setText(QAccessible::Text type, const QString& text) override;
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;

@@ -71,19 +71,9 @@ bool AccessibleLine::isValid() const
     return line();
 }
 
-QObject* AccessibleLine::object() const
-{
-    return nullptr;
-}
-
 QWindow* AccessibleLine::window() const
 {
     return m_picture ? m_picture->window() : nullptr;
-}
-
-QAccessibleInterface* AccessibleLine::childAt(int, int) const
-{
-    return nullptr;
 }
 
 QAccessibleInterface* AccessibleLine::parent() const
@@ -91,30 +81,10 @@ QAccessibleInterface* AccessibleLine::parent() const
     return m_picture ? m_picture->parent() : nullptr;
 }
 
-QAccessibleInterface* AccessibleLine::child(int) const
-{
-    return nullptr;
-}
-
-int AccessibleLine::childCount() const
-{
-    return 0;
-}
-
-int AccessibleLine::indexOfChild(const QAccessibleInterface*) const
-{
-    return -1;
-}
-
 QString AccessibleLine::text(QAccessible::Text type) const
 {
     const PrintedLine* printed = line();
     return printed && type == QAccessible::Name ? printed->text : QString();
-}
-
-void AccessibleLine::setText(QAccessible::Text, const QString&)
-{
-    // The printed text is the picture's.
 }
 
 QRect AccessibleLine::rect() const

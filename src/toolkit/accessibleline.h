@@ -1,7 +1,7 @@
 #ifndef BREVANTA_TOOLKIT_ACCESSIBLELINE_H
 #define BREVANTA_TOOLKIT_ACCESSIBLELINE_H
 
-#include <QAccessibleInterface>
+#include "accessibleleaf.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ struct PrintedLine;
 // text, with the Text interface, that lies on the picture where the line is drawn and beside
 // it in the tree, so that whatever finds the object under the pointer finds the line there.
 // Made by the picture's own interface, which it follows in being shown or covered.
-class AccessibleLine : public QAccessibleInterface, public QAccessibleTextInterface {
+class AccessibleLine : public AccessibleLeaf, public QAccessibleTextInterface {
 public:
     AccessibleLine(QAccessibleInterface* picture, const TImage* image, int index);
 
@@ -24,15 +24,9 @@ public:
     }
 
     bool isValid() const override;
-    QObject* object() const override;
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text type) const override;
-    void setText(QAccessible::Text type, const QString& text) override;
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
