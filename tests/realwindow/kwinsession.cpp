@@ -192,8 +192,15 @@ bool KWinSession::start(qreal scale, QString* error)
     if (!ready || m_kwin.state() == QProcess::NotRunning) {
         QFile log(path(QStringLiteral("kwin.log")));
         log.open(QIODevice::ReadOnly);
+        const QByteArray said = log.readAll();
+        // KWin 6 composites a virtual output with OpenGL only on a DRM render node; without
+        // one it falls back to QPainter, which takes no screenshots.
+        const QString why = said.contains("Configured compositor not supported by Platform")
+            ? QStringLiteral("KWin cannot composite with OpenGL here (KWin 6 needs a DRM render "
+                             "node, /dev/dri/renderD*), and takes no screenshots without it")
+            : m_lastFailure;
         *error = QStringLiteral("KWin did not start or takes no screenshots (%1): %2")
-                     .arg(m_lastFailure, QString::fromLocal8Bit(log.readAll().right(4000)));
+                     .arg(why, QString::fromLocal8Bit(said.right(4000)));
         return false;
     }
 

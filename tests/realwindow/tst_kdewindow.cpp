@@ -104,6 +104,8 @@ private:
     bool boxOverMain(KWinView* box) const;
     bool openErrorBox(SceneModel* scene, int* wall, KWinView* box);
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
+    // Whether the program ends, with 0, once its window was closed; m_why says why not.
+    bool endsOnClose();
     // The middle of the title bar's button symbols right of the title, in logical pixels of the
     // output.
     QList<QPointF> titleBarButtons(const KWinView& main) const;
@@ -253,6 +255,24 @@ bool KdeWindowTest::drawnAgainAt(qreal next, QPoint lightPawnAt)
     return true;
 }
 
+bool KdeWindowTest::endsOnClose()
+{
+    int exitCode = -1;
+    if (!m_program->waitForExit(10000, &exitCode)) {
+        const KWinView main = m_program->main();
+        m_why = QStringLiteral("the program is still running, its window %1")
+                    .arg(main.id.isEmpty() ? QStringLiteral("gone")
+                            : main.active  ? QStringLiteral("shown and active")
+                                           : QStringLiteral("shown, not active"));
+        return false;
+    }
+    if (exitCode != 0) {
+        m_why = QStringLiteral("the program ended with %1").arg(exitCode);
+        return false;
+    }
+    return true;
+}
+
 QList<QPointF> KdeWindowTest::titleBarButtons(const KWinView& main) const
 {
     const QRectF bar(
@@ -294,8 +314,7 @@ void KdeWindowTest::opensPlacedActiveAndWholeEveryTime()
         QCOMPARE(
             m_program->shot().size(), scaledRect(QRect(QPoint(), Layout::client), scale()).size());
         QVERIFY(m_kwin->act(main.id, QStringLiteral("w.closeWindow();")));
-        int exitCode = -1;
-        QVERIFY2(m_program->waitForExit(10000, &exitCode), "the program is still running");
+        QVERIFY2(endsOnClose(), qPrintable(m_why));
         cleanup();
     }
 }
@@ -387,9 +406,7 @@ void KdeWindowTest::closingTheWindowEndsTheProgram()
         // What the window menu's Close and Alt+F4 do: xdg_toplevel.close.
         SENT(m_kwin->act(main.id, QStringLiteral("w.closeWindow();")));
     }
-    int exitCode = -1;
-    QVERIFY2(m_program->waitForExit(10000, &exitCode), "the program is still running");
-    QCOMPARE(exitCode, 0);
+    QVERIFY2(endsOnClose(), qPrintable(m_why));
 }
 
 void KdeWindowTest::newWallLandsInTheMiddle()
