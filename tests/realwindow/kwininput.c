@@ -167,7 +167,10 @@ int main(int argc, char** argv)
             printf("error: the compositor closed the connection\n");
             return 1;
         }
-        printf(failure ? "error: %s\n" : "ok\n", failure);
+        if (failure)
+            printf("error: %s\n", failure);
+        else
+            printf("ok\n");
         fflush(stdout);
     }
     org_kde_kwin_fake_input_destroy(fake_input);
