@@ -184,20 +184,23 @@ bool KWinSession::start(qreal scale, QString* error)
             QStringLiteral("--height"), QString::number(m_mode.height()),
             QStringLiteral("--socket"), m_display, QStringLiteral("--no-lockscreen"),
             QStringLiteral("--no-global-shortcuts"), QStringLiteral("--no-kactivities") });
-    // Ready once it takes screenshots: that is done by an effect, loaded after the rest.
+    // Ready once it takes screenshots: that is done by an effect, loaded after the rest. KWin
+    // 6 composites a virtual output with OpenGL only on a DRM render node; without one it
+    // falls back to QPainter, which takes none, and says so in its log.
+    const auto log = [this] {
+        QFile file(path(QStringLiteral("kwin.log")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray noOpenGL = "Configured compositor not supported by Platform";
     const bool ready = waitUntil(
-        [this] {
-            return m_kwin.state() == QProcess::NotRunning
+        [&] {
+            return m_kwin.state() == QProcess::NotRunning || log().contains(noOpenGL)
                 || (QFile::exists(path(m_display)) && !grab(QRect(0, 0, 1, 1)).isNull());
         },
         startTimeoutMs);
-    if (!ready || m_kwin.state() == QProcess::NotRunning) {
-        QFile log(path(QStringLiteral("kwin.log")));
-        log.open(QIODevice::ReadOnly);
-        const QByteArray said = log.readAll();
-        // KWin 6 composites a virtual output with OpenGL only on a DRM render node; without
-        // one it falls back to QPainter, which takes no screenshots.
-        const QString why = said.contains("Configured compositor not supported by Platform")
+    const QByteArray said = log();
+    if (!ready || m_kwin.state() == QProcess::NotRunning || said.contains(noOpenGL)) {
+        const QString why = said.contains(noOpenGL)
             ? QStringLiteral("KWin cannot composite with OpenGL here (KWin 6 needs a DRM render "
                              "node, /dev/dri/renderD*), and takes no screenshots without it")
             : m_lastFailure;
