@@ -57,6 +57,7 @@ private:
     void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
+    bool showsNearItsPlace(const SceneModel& scene);
     bool boxOverMain(SwayView* box) const;
     bool openErrorBox(SceneModel* scene, int* wall, SwayView* box);
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
@@ -105,6 +106,35 @@ bool WaylandWindowTest::launch(SceneModel* opening, const Files& files)
 bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
 {
     return waitUntilShown(*m_program, expected, ignored, &m_lastShot, &m_why);
+}
+
+// Whether the window shows the scene whole, within two pixels of where sway's tree places it:
+// where a window is smaller than the area sway gives it, sway 1.7 draws it a pixel off the
+// middle that its tree gives.
+bool WaylandWindowTest::showsNearItsPlace(const SceneModel& scene)
+{
+    m_program->park();
+    const QImage expected = scene.render();
+    const int reach = qRound(2 * scale());
+    Mismatch last;
+    const bool shown = waitUntil([&] {
+        m_lastShot = m_wayland->grab(m_program->main().client.adjusted(-2, -2, 2, 2));
+        for (int dy = 0; dy <= 2 * reach; ++dy) {
+            for (int dx = 0; dx <= 2 * reach; ++dx) {
+                last = mismatch(m_lastShot.copy(QRect(QPoint(dx, dy), expected.size())), expected,
+                    3, scene.blendedEdges());
+                if (last.pixels == 0)
+                    return true;
+            }
+        }
+        return false;
+    });
+    if (!shown) {
+        keep(QStringLiteral("shown"), m_lastShot);
+        m_why = QStringLiteral("the window is not shown whole: %1 (kept in %2)")
+                    .arg(last.describe(), keptFolder());
+    }
+    return shown;
 }
 
 // The program's one other window, a window of its own over the main one: floating above it,
@@ -231,6 +261,8 @@ void WaylandWindowTest::compositorCannotResizeIt()
     SENT(m_wayland->sway(QStringLiteral("[con_id=%1] %2").arg(id).arg(command)));
     // The window keeps its size and shows the same scene, wherever the compositor puts it.
     // The window's own surface keeps its size, whatever area sway gives it.
+    QCOMPARE(m_program->main().client.size(), Layout::client);
+    QVERIFY2(showsNearItsPlace(opening), qPrintable(m_why));
     QCOMPARE(m_program->main().client.size(), Layout::client);
     // Floating again, it shows the same scene.
     if (command.startsWith(QStringLiteral("floating"))) {

@@ -8,14 +8,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QVersionNumber>
 
 namespace {
 
 constexpr int startTimeoutMs = 20000;
 
-// The output's mode: big enough for the framed window in logical pixels at either scale.
+// The output's mode: big enough for the framed window in logical pixels at either scale,
+// unless BREVANTA_WAYLAND_OUTPUT names one ("2560x1440", a common monitor's).
 QSize outputMode(qreal scale)
 {
+    const QStringList given
+        = qEnvironmentVariable("BREVANTA_WAYLAND_OUTPUT").split(QLatin1Char('x'));
+    if (given.size() == 2)
+        return QSize(given[0].toInt(), given[1].toInt());
     return scale > 1 ? QSize(2400, 1800) : QSize(1600, 1200);
 }
 
@@ -26,7 +32,21 @@ QRect rectOf(const QJsonValue& value)
         rect.value(QStringLiteral("width")).toInt(), rect.value(QStringLiteral("height")).toInt());
 }
 
-void collectViews(const QJsonObject& node, int stacking, QList<SwayView>* views)
+// Where sway puts a surface smaller than the area it gives the window: centred in it, except
+// that sway 1.9 and later (Debian 13) put a tiled window's surface at the area's top left.
+struct SurfacePlacement {
+    bool centresTiled = true;
+    QPoint offset(QSize area, QSize surface, bool floating) const
+    {
+        if (!floating && !centresTiled)
+            return QPoint();
+        const QSize spare = (area - surface).expandedTo(QSize(0, 0)) / 2;
+        return QPoint(spare.width(), spare.height());
+    }
+};
+
+void collectViews(
+    const QJsonObject& node, int stacking, SurfacePlacement placement, QList<SwayView>* views)
 {
     const QJsonValue appId = node.value(QStringLiteral("app_id"));
     if (node.value(QStringLiteral("pid")).isDouble()) {
@@ -37,23 +57,23 @@ void collectViews(const QJsonObject& node, int stacking, QList<SwayView>* views)
         view.appId = appId.toString();
         const QRect outer = rectOf(node.value(QStringLiteral("rect")));
         // The window's own surface: sway may make its content area larger than a window that
-        // keeps its size, and centres the surface in it.
+        // keeps its size.
         const QRect inner = rectOf(node.value(QStringLiteral("window_rect")));
         const QSize surface = rectOf(node.value(QStringLiteral("geometry"))).size();
-        const QSize margin = (inner.size() - surface).expandedTo(QSize(0, 0)) / 2;
-        view.client = QRect(
-            outer.topLeft() + inner.topLeft() + QPoint(margin.width(), margin.height()), surface);
         view.floating
             = node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con");
+        view.client = QRect(outer.topLeft() + inner.topLeft()
+                + placement.offset(inner.size(), surface, view.floating),
+            surface);
         view.focused = node.value(QStringLiteral("focused")).toBool();
         view.stacking = stacking;
         views->append(view);
     }
     for (const QJsonValue child : node.value(QStringLiteral("nodes")).toArray())
-        collectViews(child.toObject(), -1, views);
+        collectViews(child.toObject(), -1, placement, views);
     const QJsonArray floating = node.value(QStringLiteral("floating_nodes")).toArray();
     for (int i = 0; i < floating.size(); ++i)
-        collectViews(floating[i].toObject(), i, views);
+        collectViews(floating[i].toObject(), i, placement, views);
 }
 
 } // namespace
@@ -129,6 +149,13 @@ bool WaylandSession::start(qreal scale, QString* error)
         *error = QStringLiteral("sway did not start: ") + QString::fromLocal8Bit(log.readAll());
         return false;
     }
+
+    const QJsonObject version = QJsonDocument::fromJson(
+        run(QStringLiteral("swaymsg"),
+            { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_version") }))
+                                    .object();
+    m_swayVersion = QVersionNumber(version.value(QStringLiteral("major")).toInt(),
+        version.value(QStringLiteral("minor")).toInt());
 
     // Input devices for the whole session: a client binds its pointer and keyboard when the
     // seat gains them, and input sent the moment a device appears would reach nobody.
@@ -241,11 +268,13 @@ bool WaylandSession::keys(const QStringList& arguments) const
 QList<SwayView> WaylandSession::views() const
 {
     QList<SwayView> views;
+    SurfacePlacement placement;
+    placement.centresTiled = m_swayVersion < QVersionNumber(1, 9);
     collectViews(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
                                              { QStringLiteral("-r"), QStringLiteral("-t"),
                                                  QStringLiteral("get_tree") }))
                      .object(),
-        -1, &views);
+        -1, placement, &views);
     return views;
 }
 

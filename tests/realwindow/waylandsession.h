@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVersionNumber>
 
 #include <memory>
 
@@ -73,6 +74,7 @@ private:
     mutable QProcess m_pointer;
     QProcess m_keyboard;
     qreal m_scale = 1;
+    QVersionNumber m_swayVersion;
     QString m_display;
     QString m_ipc;
     mutable QString m_lastFailure;
