@@ -2,9 +2,24 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+// Qt 6.5 and later follow the output's scale on Wayland themselves (by the fractional-scale
+// protocol where the compositor has it, else by the surface's preferred buffer scale): the
+// window gets buffers at the new ratio and is drawn again. A new platform window there would
+// only race Qt's own redraw. Asked of the Qt the program runs on, not the one it was built with.
+bool qtRedrawsAtANewRatio()
+{
+    return QLibraryInfo::version() >= QVersionNumber(6, 5);
+}
+
+} // namespace
 
 DensityWatch::DensityWatch(QWidget* window)
     : QObject(window)
@@ -67,7 +82,8 @@ void DensityWatch::checkDensity()
     if (!m_window->isVisible() || m_paintedRatio == 0
         || m_window->devicePixelRatioF() == m_paintedRatio)
         return;
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        || qtRedrawsAtANewRatio())
         return;
     // The error box went away when the window it belongs to got a new platform window
     // under it: the window waits until the box is answered.

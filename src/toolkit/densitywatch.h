@@ -13,7 +13,8 @@ class QWidget;
 // another screen). Qt 6.4's Wayland platform reports the new device pixel ratio but keeps
 // the window's surface at the old buffer scale, and sends the window nothing: the compositor
 // then stretches the old frames. There the window gets a new platform window, which takes
-// the screen's present scale; elsewhere the platform already draws it again.
+// the screen's present scale. Qt 6.5 and later, and other platforms, draw it again
+// themselves, and the watch leaves the window alone.
 class DensityWatch : public QObject {
 public:
     explicit DensityWatch(QWidget* window);
