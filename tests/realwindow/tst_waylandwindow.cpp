@@ -6,8 +6,11 @@
 #include "waylandprogram.h"
 #include "waylandsession.h"
 
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -49,10 +52,13 @@ private slots:
 
     void picturesAreDrawnAgainWhenTheScaleChanges();
     void errorBoxStaysOverTheBoardWhenTheScaleChanges();
+    void picturesAreSharpAtAFractionalScale();
+    void picturesAreDrawnAgainOnAnOutputOfAnotherScale();
 
 private:
     qreal scale() const { return m_wayland->scale(); }
     bool launch(SceneModel* opening, const Files& files = {});
+    bool onWholeDevicePixels();
     // Starts the program, drags a pawn as the current row says and checks where it lands.
     void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
@@ -100,7 +106,29 @@ bool WaylandWindowTest::launch(SceneModel* opening, const Files& files)
     m_program = std::make_unique<WaylandProgram>(*m_wayland);
     if (!m_program->start(files, &m_why))
         return false;
+    if (!onWholeDevicePixels()) {
+        m_why = m_wayland->lastFailure();
+        return false;
+    }
     return waitForOpening(*m_program, scale(), opening, &m_why);
+}
+
+// At a fractional scale, puts the window where its corner falls on a whole device pixel: sway
+// draws a window from anywhere else filtered across pixels, which is not what the program drew.
+bool WaylandWindowTest::onWholeDevicePixels()
+{
+    if (scale() == std::floor(scale()))
+        return true;
+    const SwayView main = m_program->main();
+    // Every logical coordinate that is a multiple of 2 is a whole device pixel at 1.5.
+    const QPoint by(main.client.x() % 2, main.client.y() % 2);
+    const QString move = QStringLiteral("[con_id=%1] move %2 %3 px").arg(main.id);
+    return (by.x() == 0 || m_wayland->sway(move.arg(QStringLiteral("right")).arg(by.x())))
+        && (by.y() == 0 || m_wayland->sway(move.arg(QStringLiteral("down")).arg(by.y())))
+        && waitUntil([this] {
+               const QPoint at = m_program->main().client.topLeft();
+               return at.x() % 2 == 0 && at.y() % 2 == 0;
+           });
 }
 
 bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
@@ -503,6 +531,108 @@ void WaylandWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
     SENT(m_program->drag(before.center(), { QPoint(120, 100) }));
     scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - before.center());
     SHOWS(scene);
+}
+
+void WaylandWindowTest::picturesAreDrawnAgainOnAnOutputOfAnotherScale()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+
+    // A second output beside the first, at the other scale; the window goes there and back.
+    const qreal started = scale();
+    const qreal other = started > 1 ? 1.0 : 2.0;
+    const QString second = m_wayland->addOutput(other);
+    SENT(!second.isEmpty());
+    const QString first = QStringLiteral("HEADLESS-1");
+    for (const auto& [output, ratio] :
+        { std::pair { second, other }, std::pair { first, started } }) {
+        SENT(m_wayland->sway(QStringLiteral("[con_id=%1] move container to output %2")
+                                 .arg(m_program->main().id)
+                                 .arg(output)));
+        QVERIFY2(drawnAgainAt(ratio, scene.position(0)), qPrintable(m_why));
+    }
+}
+
+// Run at output scale 1.5 (the wayland_density_at_1.5 test).
+void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
+{
+    QVERIFY2(scale() != std::floor(scale()), "needs a fractional output scale");
+    m_program = std::make_unique<WaylandProgram>(*m_wayland);
+    QVERIFY2(m_program->startTraced({}, &m_why), qPrintable(m_why));
+    SENT(onWholeDevicePixels());
+    m_program->park();
+
+    // The layout is the same in logical pixels, drawn at the output's density.
+    const QImage plain = SceneModel::opening(QImage(), 1).render();
+    const QImage model = SceneModel(QImage(), scale()).render();
+    const QRect boardArea = scaledRect(QRect(20, 20, 320, 240), scale());
+    // Drawn: at 1.5 the board photograph is scaled by another filter than the model's, some two
+    // levels apart on average (it is pixel for pixel alike at whole scales).
+    QVERIFY(waitUntil([&] {
+        m_lastShot = m_program->shot();
+        return m_lastShot.size() == model.size()
+            && meanDifference(m_lastShot, boardArea, model, boardArea) < 4;
+    }));
+    QCOMPARE(m_program->main().client.size(), Layout::client);
+
+    // Qt 6.5 and later draw at the output's own scale (wp_fractional_scale_v1): 1068 x 795
+    // device pixels. Qt 6.4 knows whole buffer scales only: it draws at 2, 1424 x 1060, and
+    // sway scales that down to the output.
+    const bool fractional = QLibraryInfo::version() >= QVersionNumber(6, 5);
+    const QSize buffer
+        = (QSizeF(Layout::client) * (fractional ? scale() : std::ceil(scale()))).toSize();
+    QCOMPARE(m_program->lastBufferSize(), buffer);
+
+    // Every picture holds more fine detail than the 96-dpi scene blown up to this density.
+    struct Region {
+        QString what;
+        QImage shot;
+        QRect rect;
+        QImage plainUp;
+        double leastRatio;
+    };
+    const QImage plainUp = scaledUp(plain, scale());
+    QList<Region> regions = { { QStringLiteral("board"), m_lastShot, boardArea, plainUp, 1.3 } };
+    for (const Layout::Pawn& pawn : Layout::pawns) {
+        const QString picture = assetPath(QString::fromLatin1(pawn.picture));
+        const QRect drawn = fitProportionally(pictureSize(picture), pawn.box);
+        const QRect inside
+            = scaledRect(QRect(drawn.topLeft() + QPoint(12, 12), QSize(28, 28)), scale());
+        regions.append({ QString::fromLatin1(pawn.picture), m_lastShot, inside, plainUp, 1.3 });
+    }
+    SENT(m_program->click(showRules));
+    const QImage board = m_lastShot;
+    const QRect rulesArea = scaledRect(QRect(60, 60, 560, 380), scale());
+    // Shown: the white sheet has covered the board, and stays as it is.
+    QVERIFY(waitUntil([&] {
+        const QImage before = m_lastShot;
+        m_lastShot = m_program->shot();
+        return meanDifference(m_lastShot, rulesArea, board, rulesArea) > 40 && m_lastShot == before;
+    }));
+    // The rules come from their rendering at twice the resolution, scaled down. Measured on
+    // this machine: 3.3 on Qt 6.4 (drawn at 2, scaled down by sway), 2.0 on Qt 6.8 (drawn at
+    // 1.5 by the program), 3.1 under X11 at 1.5.
+    regions.append({ QStringLiteral("rules"), m_lastShot, rulesArea,
+        scaledUp(rulesOverlay(1), scale()), 1.8 });
+    QStringList tooBlurred;
+    for (const Region& region : regions) {
+        const double sharp = detailEnergy(region.shot, region.rect);
+        const double blownUp = detailEnergy(region.plainUp, region.rect);
+        const QString measured
+            = QStringLiteral("%1 at %2: detail %3, the 96-dpi scene blown up %4, ratio %5")
+                  .arg(region.what)
+                  .arg(scale())
+                  .arg(sharp, 0, 'f', 1)
+                  .arg(blownUp, 0, 'f', 1)
+                  .arg(sharp / blownUp, 0, 'f', 2);
+        qInfo("%s", qPrintable(measured));
+        if (!(sharp >= region.leastRatio * blownUp))
+            tooBlurred.append(measured + QStringLiteral(" (at least %1)").arg(region.leastRatio));
+    }
+    QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(WaylandWindowTest)

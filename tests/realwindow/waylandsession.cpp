@@ -106,6 +106,7 @@ bool WaylandSession::start(qreal scale, QString* error)
     QFile::setPermissions(
         m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QSize mode = outputMode(scale);
+    m_mode = mode;
     QFile config(m_runtime->filePath(QStringLiteral("config")));
     if (!config.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write the sway configuration");
@@ -233,6 +234,43 @@ bool WaylandSession::setScale(qreal scale)
         return false;
     m_scale = scale;
     return true;
+}
+
+QString WaylandSession::addOutput(qreal scale)
+{
+    QStringList before;
+    const auto names = [this] {
+        QStringList found;
+        const QJsonArray outputs = QJsonDocument::fromJson(
+            run(QStringLiteral("swaymsg"),
+                { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_outputs") }))
+                                       .array();
+        for (const QJsonValue output : outputs)
+            found << output.toObject().value(QStringLiteral("name")).toString();
+        return found;
+    };
+    before = names();
+    if (!sway(QStringLiteral("create_output")))
+        return QString();
+    QString added;
+    waitUntil([&] {
+        for (const QString& name : names()) {
+            if (!before.contains(name))
+                added = name;
+        }
+        return !added.isEmpty();
+    });
+    // Right of the first output, whose logical width is its mode's over its scale.
+    const int right = int(m_mode.width() / m_scale);
+    if (added.isEmpty()
+        || !sway(QStringLiteral("output %1 resolution %2x%3 position %4 0 scale %5")
+                     .arg(added)
+                     .arg(m_mode.width())
+                     .arg(m_mode.height())
+                     .arg(right)
+                     .arg(scale)))
+        return QString();
+    return added;
 }
 
 bool WaylandSession::pointer(const QStringList& commands) const

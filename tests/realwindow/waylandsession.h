@@ -52,6 +52,9 @@ public:
     bool sway(const QString& command) const;
     // Changes the output's scale, as a user does in the display settings.
     bool setScale(qreal scale);
+    // Adds an output right of the others, of the first one's mode, at a scale; returns its
+    // name, or an empty one when sway refused.
+    QString addOutput(qreal scale);
 
     // Real pointer input in device pixels of the output ("move", "10", "20", "click", "1",
     // "wait", "40"). The compositor has handled all of it when this returns.
@@ -74,6 +77,7 @@ private:
     mutable QProcess m_pointer;
     QProcess m_keyboard;
     qreal m_scale = 1;
+    QSize m_mode;
     QVersionNumber m_swayVersion;
     QString m_display;
     QString m_ipc;
