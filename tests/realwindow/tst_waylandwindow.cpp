@@ -119,16 +119,26 @@ bool WaylandWindowTest::onWholeDevicePixels()
 {
     if (scale() == std::floor(scale()))
         return true;
-    const SwayView main = m_program->main();
-    // Every logical coordinate that is a multiple of 2 is a whole device pixel at 1.5.
-    const QPoint by(main.client.x() % 2, main.client.y() % 2);
-    const QString move = QStringLiteral("[con_id=%1] move %2 %3 px").arg(main.id);
-    return (by.x() == 0 || m_wayland->sway(move.arg(QStringLiteral("right")).arg(by.x())))
-        && (by.y() == 0 || m_wayland->sway(move.arg(QStringLiteral("down")).arg(by.y())))
-        && waitUntil([this] {
-               const QPoint at = m_program->main().client.topLeft();
-               return at.x() % 2 == 0 && at.y() % 2 == 0;
-           });
+    // Every logical coordinate that is a multiple of 2 is a whole device pixel at 1.5. Where
+    // the client area lies against the place sway moves the window to depends on its frame:
+    // each of the four parities is tried.
+    const auto even = [this] {
+        const QPoint at = m_program->main().client.topLeft();
+        return at.x() % 2 == 0 && at.y() % 2 == 0;
+    };
+    for (const QPoint place :
+        { QPoint(400, 300), QPoint(401, 300), QPoint(400, 301), QPoint(401, 301) }) {
+        const QPoint before = m_program->main().client.topLeft();
+        if (!m_wayland->sway(QStringLiteral("[con_id=%1] move position %2 %3")
+                                 .arg(m_program->main().id)
+                                 .arg(place.x())
+                                 .arg(place.y())))
+            return false;
+        waitUntil([&] { return m_program->main().client.topLeft() != before; }, 1000);
+        if (even())
+            return true;
+    }
+    return false;
 }
 
 bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
