@@ -1,12 +1,17 @@
 #include "densitywatch.h"
 
+#include "platform/platform.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QTimer>
 #include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +31,11 @@ DensityWatch::DensityWatch(QWidget* window)
     , m_window(window)
 {
     window->installEventFilter(this);
+    // Qt 6.4 keeps to itself an output's new scale that comes with a new mode of the same
+    // logical size: heard of on a connection of the program's own.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        && !qtRedrawsAtANewRatio())
+        platform::watchOutputScales(this, [this] { awaitScreenRatio(); });
 }
 
 bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
@@ -66,6 +76,25 @@ void DensityWatch::watchScreen(QScreen* screen)
                   << connect(screen, &QScreen::physicalDotsPerInchChanged, this, check);
 }
 
+void DensityWatch::awaitScreenRatio()
+{
+    // Heard on a connection of the program's own, the new scale may come before Qt's connection
+    // has read it: the screen's ratio is looked at for a moment, until it is new.
+    m_ratioLooks = 0;
+    if (!m_ratioTimer) {
+        m_ratioTimer = new QTimer(this);
+        m_ratioTimer->setInterval(20);
+        connect(m_ratioTimer, &QTimer::timeout, this, [this] {
+            const QScreen* screen = m_window->screen();
+            if ((screen && screen->devicePixelRatio() != m_paintedRatio) || ++m_ratioLooks >= 50) {
+                m_ratioTimer->stop();
+                queueCheck();
+            }
+        });
+    }
+    m_ratioTimer->start();
+}
+
 void DensityWatch::queueCheck()
 {
     // A scale change shows as several signals at once: one look once they are all in.
@@ -79,8 +108,12 @@ void DensityWatch::queueCheck()
 void DensityWatch::checkDensity()
 {
     m_checkQueued = false;
-    if (!m_window->isVisible() || m_paintedRatio == 0
-        || m_window->devicePixelRatioF() == m_paintedRatio)
+    // Qt 6.4 gives the window its screen's new ratio only when the window enters a screen;
+    // the screen's own ratio is new at once.
+    const QScreen* screen = m_window->screen();
+    const qreal ratio = screen ? std::max(m_window->devicePixelRatioF(), screen->devicePixelRatio())
+                               : m_window->devicePixelRatioF();
+    if (!m_window->isVisible() || m_paintedRatio == 0 || ratio == m_paintedRatio)
         return;
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
         || qtRedrawsAtANewRatio())

@@ -6,6 +6,7 @@
 #include <QObject>
 
 class QScreen;
+class QTimer;
 class QWidget;
 
 // Makes a top-level window draw itself afresh, at full sharpness, when the density of its
@@ -24,6 +25,7 @@ protected:
 
 private:
     void watchScreen(QScreen* screen);
+    void awaitScreenRatio();
     void queueCheck();
     void checkDensity();
 
@@ -31,6 +33,8 @@ private:
     // The device pixel ratio the window last painted at; 0 before its first paint.
     qreal m_paintedRatio = 0;
     bool m_checkQueued = false;
+    QTimer* m_ratioTimer = nullptr;
+    int m_ratioLooks = 0;
     QMetaObject::Connection m_screenChanged;
     QList<QMetaObject::Connection> m_screenWatch;
 };

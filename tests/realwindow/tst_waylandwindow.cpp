@@ -53,6 +53,7 @@ private slots:
     void picturesAreDrawnAgainWhenTheScaleChanges();
     void errorBoxStaysOverTheBoardWhenTheScaleChanges();
     void picturesAreSharpAtAFractionalScale();
+    void picturesAreDrawnAgainWhenModeAndScaleChangeTogether();
     void picturesAreDrawnAgainOnAnOutputOfAnotherScale();
 
 private:
@@ -541,6 +542,26 @@ void WaylandWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
     SENT(m_program->drag(before.center(), { QPoint(120, 100) }));
     scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - before.center());
     SHOWS(scene);
+}
+
+void WaylandWindowTest::picturesAreDrawnAgainWhenModeAndScaleChangeTogether()
+{
+    // 1280 x 720 at scale 1, then 2560 x 1440 at scale 2: the output's logical size stays, and
+    // Qt sends no signal of its own. Qt 6.5 and later hear the new scale from the compositor
+    // and draw the window again themselves; on Qt 6.4 the program hears it on a Wayland
+    // connection of its own and gives the window a new platform window.
+    const QSize mode = m_wayland->mode();
+    const qreal started = scale();
+    SENT(m_wayland->setMode(QSize(1280, 720), 1));
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+    SENT(m_wayland->setMode(QSize(2560, 1440), 2));
+    QVERIFY2(drawnAgainAt(2, scene.position(0)), qPrintable(m_why));
+    m_program.reset();
+    SENT(m_wayland->setMode(mode, started));
 }
 
 void WaylandWindowTest::picturesAreDrawnAgainOnAnOutputOfAnotherScale()

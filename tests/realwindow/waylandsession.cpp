@@ -107,6 +107,7 @@ bool WaylandSession::start(qreal scale, QString* error)
         m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QSize mode = outputMode(scale);
     m_mode = mode;
+    m_pointerExtent = mode;
     QFile config(m_runtime->filePath(QStringLiteral("config")));
     if (!config.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write the sway configuration");
@@ -236,6 +237,18 @@ bool WaylandSession::setScale(qreal scale)
     return true;
 }
 
+bool WaylandSession::setMode(QSize mode, qreal scale)
+{
+    if (!sway(QStringLiteral("output HEADLESS-1 resolution %1x%2 scale %3")
+                  .arg(mode.width())
+                  .arg(mode.height())
+                  .arg(scale)))
+        return false;
+    m_mode = mode;
+    m_scale = scale;
+    return true;
+}
+
 QString WaylandSession::addOutput(qreal scale)
 {
     QStringList before;
@@ -275,7 +288,19 @@ QString WaylandSession::addOutput(qreal scale)
 
 bool WaylandSession::pointer(const QStringList& commands) const
 {
-    m_pointer.write((commands.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
+    // The pointer's extent is the output's mode when the session started: positions on an
+    // output of another mode are given in that extent.
+    QStringList sent = commands;
+    for (int i = 0; i + 2 < sent.size(); ++i) {
+        if (sent[i] != QStringLiteral("move") || m_mode == m_pointerExtent)
+            continue;
+        sent[i + 1]
+            = QString::number(sent[i + 1].toInt() * m_pointerExtent.width() / m_mode.width());
+        sent[i + 2]
+            = QString::number(sent[i + 2].toInt() * m_pointerExtent.height() / m_mode.height());
+        i += 2;
+    }
+    m_pointer.write((sent.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
     if (!m_pointer.waitForBytesWritten(toolTimeoutMs)
         || !waitUntil([this] { return m_pointer.canReadLine() || m_pointer.waitForReadyRead(100); },
             toolTimeoutMs)) {

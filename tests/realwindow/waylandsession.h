@@ -52,6 +52,9 @@ public:
     bool sway(const QString& command) const;
     // Changes the output's scale, as a user does in the display settings.
     bool setScale(qreal scale);
+    // Changes the output's mode and scale at once, as a new monitor on the same connector does.
+    bool setMode(QSize mode, qreal scale);
+    QSize mode() const { return m_mode; }
     // Adds an output right of the others, of the first one's mode, at a scale; returns its
     // name, or an empty one when sway refused.
     QString addOutput(qreal scale);
@@ -78,6 +81,7 @@ private:
     QProcess m_keyboard;
     qreal m_scale = 1;
     QSize m_mode;
+    QSize m_pointerExtent;
     QVersionNumber m_swayVersion;
     QString m_display;
     QString m_ipc;
