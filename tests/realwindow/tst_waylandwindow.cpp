@@ -618,21 +618,16 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
     QCOMPARE(m_program->lastBufferSize(), buffer);
 
     // Every picture holds more fine detail than the 96-dpi scene blown up to this density.
-    struct Region {
-        QString what;
-        QImage shot;
-        QRect rect;
-        QImage plainUp;
-        double leastRatio;
-    };
     const QImage plainUp = scaledUp(plain, scale());
-    QList<Region> regions = { { QStringLiteral("board"), m_lastShot, boardArea, plainUp, 1.3 } };
+    QList<DetailRegion> regions
+        = { { QStringLiteral("board"), m_lastShot, boardArea, plainUp, boardArea, 1.3 } };
     for (const Layout::Pawn& pawn : Layout::pawns) {
         const QString picture = assetPath(QString::fromLatin1(pawn.picture));
         const QRect drawn = fitProportionally(pictureSize(picture), pawn.box);
         const QRect inside
             = scaledRect(QRect(drawn.topLeft() + QPoint(12, 12), QSize(28, 28)), scale());
-        regions.append({ QString::fromLatin1(pawn.picture), m_lastShot, inside, plainUp, 1.3 });
+        regions.append(
+            { QString::fromLatin1(pawn.picture), m_lastShot, inside, plainUp, inside, 1.3 });
     }
     SENT(m_program->click(showRules));
     const QImage board = m_lastShot;
@@ -647,22 +642,8 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
     // this machine: 3.3 on Qt 6.4 (drawn at 2, scaled down by sway), 2.0 on Qt 6.8 (drawn at
     // 1.5 by the program), 3.1 under X11 at 1.5.
     regions.append({ QStringLiteral("rules"), m_lastShot, rulesArea,
-        scaledUp(rulesOverlay(1), scale()), 1.8 });
-    QStringList tooBlurred;
-    for (const Region& region : regions) {
-        const double sharp = detailEnergy(region.shot, region.rect);
-        const double blownUp = detailEnergy(region.plainUp, region.rect);
-        const QString measured
-            = QStringLiteral("%1 at %2: detail %3, the 96-dpi scene blown up %4, ratio %5")
-                  .arg(region.what)
-                  .arg(scale())
-                  .arg(sharp, 0, 'f', 1)
-                  .arg(blownUp, 0, 'f', 1)
-                  .arg(sharp / blownUp, 0, 'f', 2);
-        qInfo("%s", qPrintable(measured));
-        if (!(sharp >= region.leastRatio * blownUp))
-            tooBlurred.append(measured + QStringLiteral(" (at least %1)").arg(region.leastRatio));
-    }
+        scaledUp(rulesOverlay(1), scale()), rulesArea, 1.8 });
+    const QStringList tooBlurred = tooLittleDetail(regions, scale());
     QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 }
 
