@@ -11,8 +11,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace {
 
 // Qt 6.5 and later follow the output's scale on Wayland themselves (by the fractional-scale
@@ -111,9 +109,9 @@ void DensityWatch::checkDensity()
     // Qt 6.4 gives the window its screen's new ratio only when the window enters a screen;
     // the screen's own ratio is new at once.
     const QScreen* screen = m_window->screen();
-    const qreal ratio = screen ? std::max(m_window->devicePixelRatioF(), screen->devicePixelRatio())
-                               : m_window->devicePixelRatioF();
-    if (!m_window->isVisible() || m_paintedRatio == 0 || ratio == m_paintedRatio)
+    const bool newRatio = m_window->devicePixelRatioF() != m_paintedRatio
+        || (screen && screen->devicePixelRatio() != m_paintedRatio);
+    if (!m_window->isVisible() || m_paintedRatio == 0 || !newRatio)
         return;
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
         || qtRedrawsAtANewRatio())
