@@ -53,6 +53,8 @@ private slots:
     void failedTurnLeavesTheWallExactlyAsItWas_data();
     void failedTurnLeavesTheWallExactlyAsItWas();
     void doubleClickOnAPawnOnlyPicksItUp();
+    void secondPressTurnsAWallOnlyAfterAFirstOnIt_data();
+    void secondPressTurnsAWallOnlyAfterAFirstOnIt();
     void pictureFilesComeFromTheCurrentFolderThenTheShippedCopy();
 
     void rulesOverlayCoversTheBoardAndLeavesItUntouched();
@@ -430,6 +432,50 @@ void PlayingTest::doubleClickOnAPawnOnlyPicksItUp()
     QVERIFY(DragActive);
     QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(640, 330));
     QCOMPARE(m_form->Image5->boundsRect(), QRect(615, 305, 53, 52));
+    QVERIFY(watch.boxes().isEmpty());
+}
+
+void PlayingTest::secondPressTurnsAWallOnlyAfterAFirstOnIt_data()
+{
+    // Where the press before went. Qt pairs presses by their time alone, and counts one that a
+    // modal box kept from the window, so such a second press can come without a first one.
+    QTest::addColumn<QPoint>("firstAt");
+    QTest::addColumn<bool>("turnedBefore");
+    QTest::newRow("the button that added the wall") << QPoint() << false;
+    QTest::newRow("the board") << QPoint(100, 100) << false;
+    QTest::newRow("a pawn") << QPoint(640, 330) << false;
+    QTest::newRow("the wall, as the second press of a double-click") << QPoint() << true;
+}
+
+void PlayingTest::secondPressTurnsAWallOnlyAfterAFirstOnIt()
+{
+    QFETCH(QPoint, firstAt);
+    QFETCH(bool, turnedBefore);
+    writePicture(QStringLiteral("01.png"), QSize(100, 12));
+    writePicture(QStringLiteral("02.png"), QSize(12, 100));
+    TImage* wall = addWall();
+    if (turnedBefore) {
+        doubleClick(wall->boundsRect().center());
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, wall->boundsRect().center());
+        QCOMPARE(wall->boundsRect().size(), QSize(10, 80));
+    }
+    if (!firstAt.isNull())
+        QTest::mouseClick(window(), Qt::LeftButton, {}, firstAt);
+    const QRect box = wall->boundsRect();
+    const QSize picture = wall->picture().size();
+
+    // Not turned: the press picks the wall up, as a first press does.
+    ErrorBoxWatch watch;
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, box.center());
+    QCOMPARE(wall->boundsRect(), box);
+    QCOMPARE(wall->picture().size(), picture);
+    QVERIFY(DragActive);
+    QTest::mouseMove(window(), box.center() + QPoint(-30, 20));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, box.center() + QPoint(-30, 20));
+    QCOMPARE(wall->boundsRect(), box.translated(-30, 20));
+    // And a double-click of its own turns it.
+    doubleClick(box.center() + QPoint(-30, 20));
+    QCOMPARE(wall->boundsRect().size(), box.size().transposed());
     QVERIFY(watch.boxes().isEmpty());
 }
 

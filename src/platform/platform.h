@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 // Everything the program asks of the system beyond Qt and standard C++. platform_linux.cpp
 // answers on Linux with glibc and fontconfig; platform_portable.cpp answers anywhere with Qt
 // alone, doing nothing where the Linux one only makes the program faster or smaller.
@@ -43,6 +47,12 @@ void loadFontConfiguration();
 // Font files to add to the program's fonts: faces that stand in for Tahoma on machines without
 // it. Only files that exist are named.
 QStringList substituteFontFiles();
+
+// Calls `changed` whenever an output of the Wayland session announces a new scale, for as long
+// as `owner` lives. Qt 6.4 keeps such a change to itself when the output's size in logical
+// pixels stays (its mode and scale changed together). Does nothing without a Wayland session;
+// the portable platform never calls.
+void watchOutputScales(QObject* owner, std::function<void()> changed);
 
 } // namespace platform
 

@@ -55,4 +55,6 @@ QStringList substituteFontFiles()
     return files;
 }
 
+void watchOutputScales(QObject*, std::function<void()>) { }
+
 } // namespace platform

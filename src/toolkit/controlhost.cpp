@@ -47,6 +47,14 @@ void ControlHost::leaveEvent(QEvent* event)
 
 void ControlHost::resizeEvent(QResizeEvent* event)
 {
+    // A window of fixed size keeps it. Qt 6.8 on Wayland takes whatever size the compositor
+    // offers (sway's tile when the window is tiled), though it told the compositor the window's
+    // only size; the board would then sit in a corner of a larger grey window, which it keeps
+    // when floated again. Qt 6.4 keeps the size itself.
+    if (isWindow() && minimumSize() == maximumSize() && size() != minimumSize()) {
+        QMetaObject::invokeMethod(
+            this, [this] { resize(minimumSize()); }, Qt::QueuedConnection);
+    }
     m_window->windowResized();
     QWidget::resizeEvent(event);
 }

@@ -1,16 +1,39 @@
 #include "densitywatch.h"
 
+#include "platform/platform.h"
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QTimer>
+#include <QVersionNumber>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+// Qt 6.5 and later follow the output's scale on Wayland themselves (by the fractional-scale
+// protocol where the compositor has it, else by the surface's preferred buffer scale): the
+// window gets buffers at the new ratio and is drawn again. A new platform window there would
+// only race Qt's own redraw. Asked of the Qt the program runs on, not the one it was built with.
+bool qtRedrawsAtANewRatio()
+{
+    return QLibraryInfo::version() >= QVersionNumber(6, 5);
+}
+
+} // namespace
 
 DensityWatch::DensityWatch(QWidget* window)
     : QObject(window)
     , m_window(window)
 {
     window->installEventFilter(this);
+    // Qt 6.4 keeps to itself an output's new scale that comes with a new mode of the same
+    // logical size: heard of on a connection of the program's own.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        && !qtRedrawsAtANewRatio())
+        platform::watchOutputScales(this, [this] { awaitScreenRatio(); });
 }
 
 bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
@@ -51,6 +74,25 @@ void DensityWatch::watchScreen(QScreen* screen)
                   << connect(screen, &QScreen::physicalDotsPerInchChanged, this, check);
 }
 
+void DensityWatch::awaitScreenRatio()
+{
+    // Heard on a connection of the program's own, the new scale may come before Qt's connection
+    // has read it: the screen's ratio is looked at for a moment, until it is new.
+    m_ratioLooks = 0;
+    if (!m_ratioTimer) {
+        m_ratioTimer = new QTimer(this);
+        m_ratioTimer->setInterval(20);
+        connect(m_ratioTimer, &QTimer::timeout, this, [this] {
+            const QScreen* screen = m_window->screen();
+            if ((screen && screen->devicePixelRatio() != m_paintedRatio) || ++m_ratioLooks >= 50) {
+                m_ratioTimer->stop();
+                queueCheck();
+            }
+        });
+    }
+    m_ratioTimer->start();
+}
+
 void DensityWatch::queueCheck()
 {
     // A scale change shows as several signals at once: one look once they are all in.
@@ -64,10 +106,15 @@ void DensityWatch::queueCheck()
 void DensityWatch::checkDensity()
 {
     m_checkQueued = false;
-    if (!m_window->isVisible() || m_paintedRatio == 0
-        || m_window->devicePixelRatioF() == m_paintedRatio)
+    // Qt 6.4 gives the window its screen's new ratio only when the window enters a screen;
+    // the screen's own ratio is new at once.
+    const QScreen* screen = m_window->screen();
+    const bool newRatio = m_window->devicePixelRatioF() != m_paintedRatio
+        || (screen && screen->devicePixelRatio() != m_paintedRatio);
+    if (!m_window->isVisible() || m_paintedRatio == 0 || !newRatio)
         return;
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        || qtRedrawsAtANewRatio())
         return;
     // The error box went away when the window it belongs to got a new platform window
     // under it: the window waits until the box is answered.

@@ -10,6 +10,11 @@ namespace {
 
 // The router whose control has the mouse, if any.
 MouseRouter* captureOwner = nullptr;
+// The control that the last press went to, when that press may begin a double-click: a plain
+// press, not the second one of a double-click, with no error box since. Qt pairs presses by
+// their time alone, and Qt 6.8 counts a press that a modal box kept from the window: after the
+// box, the next press on a wall would turn it, though the wall had had no first click.
+const TControl* firstClickOn = nullptr;
 
 bool toButton(Qt::MouseButton button, TMouseButton* out)
 {
@@ -81,6 +86,7 @@ void MouseRouter::cancelCapture()
         captureOwner->m_captured = nullptr;
         captureOwner = nullptr;
     }
+    firstClickOn = nullptr;
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
 }
@@ -102,12 +108,24 @@ TControl* MouseRouter::capturePressed(QMouseEvent* event, TMouseButton* button)
 void MouseRouter::press(QMouseEvent* event)
 {
     TMouseButton button;
-    if (TControl* target = capturePressed(event, &button))
+    TControl* target = capturePressed(event, &button);
+    firstClickOn = target;
+    if (target)
         runHandler([&] { pressOn(target, button, event); });
 }
 
 void MouseRouter::doubleClick(QMouseEvent* event)
 {
+    // A second press is a double-click only on the control that had the first.
+    const TControl* pressed = m_captured ? m_captured : controlAt(event->position().toPoint());
+    if (!pressed || pressed != firstClickOn) {
+        QMouseEvent plain(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+            event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+            event->pointingDevice());
+        press(&plain);
+        return;
+    }
+    firstClickOn = nullptr;
     TMouseButton button;
     TControl* target = capturePressed(event, &button);
     if (!target)
@@ -179,6 +197,8 @@ void MouseRouter::clearHover()
 
 void MouseRouter::forget(TControl* control)
 {
+    if (firstClickOn == control)
+        firstClickOn = nullptr;
     if (m_captured == control)
         m_captured = nullptr;
     if (m_hovered == control)

@@ -110,3 +110,23 @@ QRect scaledRect(QRect logical, qreal factor)
         int(std::lround((logical.bottom() + 1) * factor)));
     return QRect(topLeft, end - QPoint(1, 1));
 }
+
+QStringList tooLittleDetail(const QList<DetailRegion>& regions, qreal scale)
+{
+    QStringList tooBlurred;
+    for (const DetailRegion& region : regions) {
+        const double sharp = detailEnergy(region.shot, region.rect);
+        const double blownUp = detailEnergy(region.plainUp, region.plainRect);
+        const QString measured
+            = QStringLiteral("%1 at %2: detail %3, the 96-dpi picture blown up %4, ratio %5")
+                  .arg(region.what)
+                  .arg(scale)
+                  .arg(sharp, 0, 'f', 1)
+                  .arg(blownUp, 0, 'f', 1)
+                  .arg(sharp / blownUp, 0, 'f', 2);
+        qInfo("%s", qPrintable(measured));
+        if (!(sharp >= region.leastRatio * blownUp))
+            tooBlurred.append(measured + QStringLiteral(" (at least %1)").arg(region.leastRatio));
+    }
+    return tooBlurred;
+}

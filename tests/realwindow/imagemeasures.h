@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 // Where a screenshot and what it should show disagree: pixels off by more than a tolerance in
 // any colour channel, except where the mask (8-bit, of the same size) is not 0.
@@ -26,5 +27,19 @@ double meanDifference(const QImage& a, QRect inA, const QImage& b, QRect inB);
 // An image scaled by a factor, as a 96-dpi screenshot would be blown up.
 QImage scaledUp(const QImage& image, qreal factor);
 QRect scaledRect(QRect logical, qreal factor);
+
+// A picture's region in a screenshot at a density, and the same region of the 96-dpi scene
+// blown up to that density, which it must beat in fine detail by at least a ratio.
+struct DetailRegion {
+    QString what;
+    QImage shot;
+    QRect rect;
+    QImage plainUp;
+    QRect plainRect;
+    double leastRatio;
+};
+// Measures every region before any is judged, prints each figure, and returns those of the
+// regions with too little detail; empty when all are sharp.
+QStringList tooLittleDetail(const QList<DetailRegion>& regions, qreal scale);
 
 #endif // BREVANTA_TESTS_REALWINDOW_IMAGEMEASURES_H

@@ -21,17 +21,19 @@ bool waitForOpening(const Program& program, qreal scale, SceneModel* opening, QS
     const QRect button = scaledRect(Layout::addWallButton, scale);
     const QImage uncaptioned = SceneModel(QImage(), scale).render().copy(button);
     QImage first;
+    Mismatch last;
     const bool drawn = waitUntil([&] {
         first = program.shot();
         const SceneModel expected = SceneModel::opening(first, scale);
-        return mismatch(first, expected.render(), 3, expected.blendedEdges()).pixels == 0
-            && mismatch(first.copy(button), uncaptioned).pixels > 0;
+        last = mismatch(first, expected.render(), 3, expected.blendedEdges());
+        return last.pixels == 0 && mismatch(first.copy(button), uncaptioned).pixels > 0;
     });
     if (!drawn) {
         keep(QStringLiteral("opening"), first);
+        keep(QStringLiteral("opening-expected"), SceneModel::opening(first, scale).render());
         keepText(QStringLiteral("output"), program.output());
-        *why = QStringLiteral("the window never showed its opening scene (kept in %1)")
-                   .arg(keptFolder());
+        *why = QStringLiteral("the window never showed its opening scene: %1 (kept in %2)")
+                   .arg(last.describe(), keptFolder());
         return false;
     }
     *opening = SceneModel::opening(first, scale);

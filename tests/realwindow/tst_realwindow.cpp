@@ -528,17 +528,9 @@ void RealWindowTest::picturesAreSharpOnDenseScreens()
     const QImage boardUp = scaledUp(m_plain.board, scale);
     const QImage turnedUp = scaledUp(m_plain.turned, scale);
     const QImage rulesUp = scaledUp(m_plain.rules, scale);
-    struct Region {
-        QString what;
-        QImage shot;
-        QRect rect;
-        QImage plainUp;
-        QRect plainRect;
-        double leastRatio;
-    };
     const QRect boardArea(20, 20, 320, 240);
     const QRect rulesArea(60, 60, 560, 380);
-    QList<Region> regions = {
+    QList<DetailRegion> regions = {
         { QStringLiteral("board"), dense.board, scaledRect(boardArea, scale), boardUp,
             scaledRect(boardArea, scale), 1.3 },
         { QStringLiteral("built-in wall"), dense.board, dense.wall, boardUp,
@@ -561,21 +553,7 @@ void RealWindowTest::picturesAreSharpOnDenseScreens()
             decodedAt(picture, scaledRect(drawn, scale).size()), scaledRect(inside, scale), 1.3 });
     }
     // Every picture is measured before any is judged, so that a failure tells all the figures.
-    QStringList tooBlurred;
-    for (const Region& region : regions) {
-        const double sharp = detailEnergy(region.shot, region.rect);
-        const double blownUp = detailEnergy(region.plainUp, region.plainRect);
-        const QString measured
-            = QStringLiteral("%1 at %2: detail %3, the 96-dpi shot blown up %4, ratio %5")
-                  .arg(region.what)
-                  .arg(scale)
-                  .arg(sharp, 0, 'f', 1)
-                  .arg(blownUp, 0, 'f', 1)
-                  .arg(sharp / blownUp, 0, 'f', 2);
-        qInfo("%s", qPrintable(measured));
-        if (!(sharp >= region.leastRatio * blownUp))
-            tooBlurred.append(measured + QStringLiteral(" (at least %1)").arg(region.leastRatio));
-    }
+    const QStringList tooBlurred = tooLittleDetail(regions, scale);
     QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 
     // The board is the photograph decoded at the screen's density, not the 96-dpi one.

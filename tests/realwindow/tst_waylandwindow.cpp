@@ -6,8 +6,11 @@
 #include "waylandprogram.h"
 #include "waylandsession.h"
 
+#include <QLibraryInfo>
+#include <QVersionNumber>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -49,14 +52,19 @@ private slots:
 
     void picturesAreDrawnAgainWhenTheScaleChanges();
     void errorBoxStaysOverTheBoardWhenTheScaleChanges();
+    void picturesAreSharpAtAFractionalScale();
+    void picturesAreDrawnAgainWhenModeAndScaleChangeTogether();
+    void picturesAreDrawnAgainOnAnOutputOfAnotherScale();
 
 private:
     qreal scale() const { return m_wayland->scale(); }
     bool launch(SceneModel* opening, const Files& files = {});
+    bool onWholeDevicePixels();
     // Starts the program, drags a pawn as the current row says and checks where it lands.
     void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
+    bool showsNearItsPlace(const SceneModel& scene);
     bool boxOverMain(SwayView* box) const;
     bool openErrorBox(SceneModel* scene, int* wall, SwayView* box);
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
@@ -99,12 +107,73 @@ bool WaylandWindowTest::launch(SceneModel* opening, const Files& files)
     m_program = std::make_unique<WaylandProgram>(*m_wayland);
     if (!m_program->start(files, &m_why))
         return false;
+    if (!onWholeDevicePixels()) {
+        m_why = m_wayland->lastFailure();
+        return false;
+    }
     return waitForOpening(*m_program, scale(), opening, &m_why);
+}
+
+// At a fractional scale, puts the window where its corner falls on a whole device pixel: sway
+// draws a window from anywhere else filtered across pixels, which is not what the program drew.
+bool WaylandWindowTest::onWholeDevicePixels()
+{
+    if (scale() == std::floor(scale()))
+        return true;
+    // Every logical coordinate that is a multiple of 2 is a whole device pixel at 1.5. Where
+    // the client area lies against the place sway moves the window to depends on its frame:
+    // each of the four parities is tried.
+    const auto even = [this] {
+        const QPoint at = m_program->main().client.topLeft();
+        return at.x() % 2 == 0 && at.y() % 2 == 0;
+    };
+    for (const QPoint place :
+        { QPoint(400, 300), QPoint(401, 300), QPoint(400, 301), QPoint(401, 301) }) {
+        const QPoint before = m_program->main().client.topLeft();
+        if (!m_wayland->sway(QStringLiteral("[con_id=%1] move position %2 %3")
+                                 .arg(m_program->main().id)
+                                 .arg(place.x())
+                                 .arg(place.y())))
+            return false;
+        waitUntil([&] { return m_program->main().client.topLeft() != before; }, 1000);
+        if (even())
+            return true;
+    }
+    return false;
 }
 
 bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
 {
     return waitUntilShown(*m_program, expected, ignored, &m_lastShot, &m_why);
+}
+
+// Whether the window shows the scene whole, within two pixels of where sway's tree places it:
+// where a window is smaller than the area sway gives it, sway 1.7 draws it a pixel off the
+// middle that its tree gives.
+bool WaylandWindowTest::showsNearItsPlace(const SceneModel& scene)
+{
+    m_program->park();
+    const QImage expected = scene.render();
+    const int reach = qRound(2 * scale());
+    Mismatch last;
+    const bool shown = waitUntil([&] {
+        m_lastShot = m_wayland->grab(m_program->main().client.adjusted(-2, -2, 2, 2));
+        for (int dy = 0; dy <= 2 * reach; ++dy) {
+            for (int dx = 0; dx <= 2 * reach; ++dx) {
+                last = mismatch(m_lastShot.copy(QRect(QPoint(dx, dy), expected.size())), expected,
+                    3, scene.blendedEdges());
+                if (last.pixels == 0)
+                    return true;
+            }
+        }
+        return false;
+    });
+    if (!shown) {
+        keep(QStringLiteral("shown"), m_lastShot);
+        m_why = QStringLiteral("the window is not shown whole: %1 (kept in %2)")
+                    .arg(last.describe(), keptFolder());
+    }
+    return shown;
 }
 
 // The program's one other window, a window of its own over the main one: floating above it,
@@ -231,6 +300,8 @@ void WaylandWindowTest::compositorCannotResizeIt()
     SENT(m_wayland->sway(QStringLiteral("[con_id=%1] %2").arg(id).arg(command)));
     // The window keeps its size and shows the same scene, wherever the compositor puts it.
     // The window's own surface keeps its size, whatever area sway gives it.
+    QCOMPARE(m_program->main().client.size(), Layout::client);
+    QVERIFY2(showsNearItsPlace(opening), qPrintable(m_why));
     QCOMPARE(m_program->main().client.size(), Layout::client);
     // Floating again, it shows the same scene.
     if (command.startsWith(QStringLiteral("floating"))) {
@@ -471,6 +542,109 @@ void WaylandWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
     SENT(m_program->drag(before.center(), { QPoint(120, 100) }));
     scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - before.center());
     SHOWS(scene);
+}
+
+void WaylandWindowTest::picturesAreDrawnAgainWhenModeAndScaleChangeTogether()
+{
+    // 1280 x 720 at scale 1, then 2560 x 1440 at scale 2: the output's logical size stays, and
+    // Qt sends no signal of its own. Qt 6.5 and later hear the new scale from the compositor
+    // and draw the window again themselves; on Qt 6.4 the program hears it on a Wayland
+    // connection of its own and gives the window a new platform window.
+    const QSize mode = m_wayland->mode();
+    const qreal started = scale();
+    SENT(m_wayland->setMode(QSize(1280, 720), 1));
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+    SENT(m_wayland->setMode(QSize(2560, 1440), 2));
+    QVERIFY2(drawnAgainAt(2, scene.position(0)), qPrintable(m_why));
+    m_program.reset();
+    SENT(m_wayland->setMode(mode, started));
+}
+
+void WaylandWindowTest::picturesAreDrawnAgainOnAnOutputOfAnotherScale()
+{
+    SceneModel scene;
+    QVERIFY2(launch(&scene), qPrintable(m_why));
+    SENT(m_program->click(addWall));
+    scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
+    SHOWS(scene);
+
+    // A second output beside the first, at the other scale; the window goes there and back.
+    const qreal started = scale();
+    const qreal other = started > 1 ? 1.0 : 2.0;
+    const QString second = m_wayland->addOutput(other);
+    SENT(!second.isEmpty());
+    const QString first = QStringLiteral("HEADLESS-1");
+    for (const auto& [output, ratio] :
+        { std::pair { second, other }, std::pair { first, started } }) {
+        SENT(m_wayland->sway(QStringLiteral("[con_id=%1] move container to output %2")
+                                 .arg(m_program->main().id)
+                                 .arg(output)));
+        QVERIFY2(drawnAgainAt(ratio, scene.position(0)), qPrintable(m_why));
+    }
+}
+
+// Run at output scale 1.5 (the wayland_density_at_1.5 test).
+void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
+{
+    QVERIFY2(scale() != std::floor(scale()), "needs a fractional output scale");
+    m_program = std::make_unique<WaylandProgram>(*m_wayland);
+    QVERIFY2(m_program->startTraced({}, &m_why), qPrintable(m_why));
+    SENT(onWholeDevicePixels());
+    m_program->park();
+
+    // The layout is the same in logical pixels, drawn at the output's density.
+    const QImage plain = SceneModel::opening(QImage(), 1).render();
+    const QImage model = SceneModel(QImage(), scale()).render();
+    const QRect boardArea = scaledRect(QRect(20, 20, 320, 240), scale());
+    // Drawn: at 1.5 the board photograph is scaled by another filter than the model's, some two
+    // levels apart on average (it is pixel for pixel alike at whole scales).
+    QVERIFY(waitUntil([&] {
+        m_lastShot = m_program->shot();
+        return m_lastShot.size() == model.size()
+            && meanDifference(m_lastShot, boardArea, model, boardArea) < 4;
+    }));
+    QCOMPARE(m_program->main().client.size(), Layout::client);
+
+    // Qt 6.5 and later draw at the output's own scale (wp_fractional_scale_v1): 1068 x 795
+    // device pixels. Qt 6.4 knows whole buffer scales only: it draws at 2, 1424 x 1060, and
+    // sway scales that down to the output.
+    const bool fractional = QLibraryInfo::version() >= QVersionNumber(6, 5);
+    const QSize buffer
+        = (QSizeF(Layout::client) * (fractional ? scale() : std::ceil(scale()))).toSize();
+    QCOMPARE(m_program->lastBufferSize(), buffer);
+
+    // Every picture holds more fine detail than the 96-dpi scene blown up to this density.
+    const QImage plainUp = scaledUp(plain, scale());
+    QList<DetailRegion> regions
+        = { { QStringLiteral("board"), m_lastShot, boardArea, plainUp, boardArea, 1.3 } };
+    for (const Layout::Pawn& pawn : Layout::pawns) {
+        const QString picture = assetPath(QString::fromLatin1(pawn.picture));
+        const QRect drawn = fitProportionally(pictureSize(picture), pawn.box);
+        const QRect inside
+            = scaledRect(QRect(drawn.topLeft() + QPoint(12, 12), QSize(28, 28)), scale());
+        regions.append(
+            { QString::fromLatin1(pawn.picture), m_lastShot, inside, plainUp, inside, 1.3 });
+    }
+    SENT(m_program->click(showRules));
+    const QImage board = m_lastShot;
+    const QRect rulesArea = scaledRect(QRect(60, 60, 560, 380), scale());
+    // Shown: the white sheet has covered the board, and stays as it is.
+    QVERIFY(waitUntil([&] {
+        const QImage before = m_lastShot;
+        m_lastShot = m_program->shot();
+        return meanDifference(m_lastShot, rulesArea, board, rulesArea) > 40 && m_lastShot == before;
+    }));
+    // The rules come from their rendering at twice the resolution, scaled down. Measured on
+    // this machine: 3.3 on Qt 6.4 (drawn at 2, scaled down by sway), 2.0 on Qt 6.8 (drawn at
+    // 1.5 by the program), 3.1 under X11 at 1.5.
+    regions.append({ QStringLiteral("rules"), m_lastShot, rulesArea,
+        scaledUp(rulesOverlay(1), scale()), rulesArea, 1.8 });
+    const QStringList tooBlurred = tooLittleDetail(regions, scale());
+    QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(WaylandWindowTest)

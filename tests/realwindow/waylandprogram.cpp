@@ -1,5 +1,7 @@
 #include "waylandprogram.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 WaylandProgram::WaylandProgram(const WaylandSession& session)
@@ -9,8 +11,36 @@ WaylandProgram::WaylandProgram(const WaylandSession& session)
 
 bool WaylandProgram::start(const QMap<QString, QByteArray>& filesInFolder, QString* error)
 {
+    return start(filesInFolder, false, error);
+}
+
+bool WaylandProgram::startTraced(const QMap<QString, QByteArray>& filesInFolder, QString* error)
+{
+    return start(filesInFolder, true, error);
+}
+
+QSize WaylandProgram::lastBufferSize() const
+{
+    // "-> wl_shm_pool#12.create_buffer(new id wl_buffer#13, 0, 1068, 795, 4272, 0)", with "@"
+    // for "#" before libwayland 1.22.
+    static const QRegularExpression created(
+        QStringLiteral(R"(create_buffer\(new id wl_buffer[#@]\d+, \d+, (\d+), (\d+),)"));
+    QSize last;
+    QRegularExpressionMatchIterator it = created.globalMatch(output());
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        last = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    }
+    return last;
+}
+
+bool WaylandProgram::start(
+    const QMap<QString, QByteArray>& filesInFolder, bool traced, QString* error)
+{
     QProcessEnvironment environment = m_session.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    if (traced)
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
     if (!m_process.start(filesInFolder, environment, error))
         return false;
     if (!waitUntil([this] { return main().id != 0; }, 30000)) {

@@ -19,6 +19,11 @@ public:
     // Starts the program with these files in its folder (e.g. "02.png" -> its bytes) and
     // waits until sway shows its main window.
     bool start(const QMap<QString, QByteArray>& filesInFolder, QString* error);
+    // The same, with the program's Wayland requests written to its output (WAYLAND_DEBUG), so
+    // that lastBufferSize() can tell them.
+    bool startTraced(const QMap<QString, QByteArray>& filesInFolder, QString* error);
+    // The size in device pixels of the last buffer the program made for a window.
+    QSize lastBufferSize() const;
 
     qint64 pid() const { return m_process.pid(); }
     QString folder() const { return m_process.folder(); }
@@ -47,6 +52,8 @@ public:
     QString output() const { return m_process.output(); }
 
 private:
+    bool start(const QMap<QString, QByteArray>& filesInFolder, bool traced, QString* error);
+
     const WaylandSession& m_session;
     ProgramProcess m_process;
 };

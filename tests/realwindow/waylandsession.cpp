@@ -8,14 +8,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QVersionNumber>
 
 namespace {
 
 constexpr int startTimeoutMs = 20000;
 
-// The output's mode: big enough for the framed window in logical pixels at either scale.
+// The output's mode: big enough for the framed window in logical pixels at either scale,
+// unless BREVANTA_WAYLAND_OUTPUT names one ("2560x1440", a common monitor's).
 QSize outputMode(qreal scale)
 {
+    const QStringList given
+        = qEnvironmentVariable("BREVANTA_WAYLAND_OUTPUT").split(QLatin1Char('x'));
+    if (given.size() == 2)
+        return QSize(given[0].toInt(), given[1].toInt());
     return scale > 1 ? QSize(2400, 1800) : QSize(1600, 1200);
 }
 
@@ -26,7 +32,21 @@ QRect rectOf(const QJsonValue& value)
         rect.value(QStringLiteral("width")).toInt(), rect.value(QStringLiteral("height")).toInt());
 }
 
-void collectViews(const QJsonObject& node, int stacking, QList<SwayView>* views)
+// Where sway puts a surface smaller than the area it gives the window: centred in it, except
+// that sway 1.9 and later (Debian 13) put a tiled window's surface at the area's top left.
+struct SurfacePlacement {
+    bool centresTiled = true;
+    QPoint offset(QSize area, QSize surface, bool floating) const
+    {
+        if (!floating && !centresTiled)
+            return QPoint();
+        const QSize spare = (area - surface).expandedTo(QSize(0, 0)) / 2;
+        return QPoint(spare.width(), spare.height());
+    }
+};
+
+void collectViews(
+    const QJsonObject& node, int stacking, SurfacePlacement placement, QList<SwayView>* views)
 {
     const QJsonValue appId = node.value(QStringLiteral("app_id"));
     if (node.value(QStringLiteral("pid")).isDouble()) {
@@ -37,23 +57,23 @@ void collectViews(const QJsonObject& node, int stacking, QList<SwayView>* views)
         view.appId = appId.toString();
         const QRect outer = rectOf(node.value(QStringLiteral("rect")));
         // The window's own surface: sway may make its content area larger than a window that
-        // keeps its size, and centres the surface in it.
+        // keeps its size.
         const QRect inner = rectOf(node.value(QStringLiteral("window_rect")));
         const QSize surface = rectOf(node.value(QStringLiteral("geometry"))).size();
-        const QSize margin = (inner.size() - surface).expandedTo(QSize(0, 0)) / 2;
-        view.client = QRect(
-            outer.topLeft() + inner.topLeft() + QPoint(margin.width(), margin.height()), surface);
         view.floating
             = node.value(QStringLiteral("type")).toString() == QStringLiteral("floating_con");
+        view.client = QRect(outer.topLeft() + inner.topLeft()
+                + placement.offset(inner.size(), surface, view.floating),
+            surface);
         view.focused = node.value(QStringLiteral("focused")).toBool();
         view.stacking = stacking;
         views->append(view);
     }
     for (const QJsonValue child : node.value(QStringLiteral("nodes")).toArray())
-        collectViews(child.toObject(), -1, views);
+        collectViews(child.toObject(), -1, placement, views);
     const QJsonArray floating = node.value(QStringLiteral("floating_nodes")).toArray();
     for (int i = 0; i < floating.size(); ++i)
-        collectViews(floating[i].toObject(), i, views);
+        collectViews(floating[i].toObject(), i, placement, views);
 }
 
 } // namespace
@@ -86,6 +106,8 @@ bool WaylandSession::start(qreal scale, QString* error)
     QFile::setPermissions(
         m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QSize mode = outputMode(scale);
+    m_mode = mode;
+    m_pointerExtent = mode;
     QFile config(m_runtime->filePath(QStringLiteral("config")));
     if (!config.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write the sway configuration");
@@ -129,6 +151,13 @@ bool WaylandSession::start(qreal scale, QString* error)
         *error = QStringLiteral("sway did not start: ") + QString::fromLocal8Bit(log.readAll());
         return false;
     }
+
+    const QJsonObject version = QJsonDocument::fromJson(
+        run(QStringLiteral("swaymsg"),
+            { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_version") }))
+                                    .object();
+    m_swayVersion = QVersionNumber(version.value(QStringLiteral("major")).toInt(),
+        version.value(QStringLiteral("minor")).toInt());
 
     // Input devices for the whole session: a client binds its pointer and keyboard when the
     // seat gains them, and input sent the moment a device appears would reach nobody.
@@ -208,9 +237,70 @@ bool WaylandSession::setScale(qreal scale)
     return true;
 }
 
+bool WaylandSession::setMode(QSize mode, qreal scale)
+{
+    if (!sway(QStringLiteral("output HEADLESS-1 resolution %1x%2 scale %3")
+                  .arg(mode.width())
+                  .arg(mode.height())
+                  .arg(scale)))
+        return false;
+    m_mode = mode;
+    m_scale = scale;
+    return true;
+}
+
+QString WaylandSession::addOutput(qreal scale)
+{
+    QStringList before;
+    const auto names = [this] {
+        QStringList found;
+        const QJsonArray outputs = QJsonDocument::fromJson(
+            run(QStringLiteral("swaymsg"),
+                { QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_outputs") }))
+                                       .array();
+        for (const QJsonValue output : outputs)
+            found << output.toObject().value(QStringLiteral("name")).toString();
+        return found;
+    };
+    before = names();
+    if (!sway(QStringLiteral("create_output")))
+        return QString();
+    QString added;
+    waitUntil([&] {
+        for (const QString& name : names()) {
+            if (!before.contains(name))
+                added = name;
+        }
+        return !added.isEmpty();
+    });
+    // Right of the first output, whose logical width is its mode's over its scale.
+    const int right = int(m_mode.width() / m_scale);
+    if (added.isEmpty()
+        || !sway(QStringLiteral("output %1 resolution %2x%3 position %4 0 scale %5")
+                     .arg(added)
+                     .arg(m_mode.width())
+                     .arg(m_mode.height())
+                     .arg(right)
+                     .arg(scale)))
+        return QString();
+    return added;
+}
+
 bool WaylandSession::pointer(const QStringList& commands) const
 {
-    m_pointer.write((commands.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
+    // The pointer's extent is the output's mode when the session started: positions on an
+    // output of another mode are given in that extent.
+    QStringList sent = commands;
+    for (int i = 0; i + 2 < sent.size(); ++i) {
+        if (sent[i] != QStringLiteral("move") || m_mode == m_pointerExtent)
+            continue;
+        sent[i + 1]
+            = QString::number(sent[i + 1].toInt() * m_pointerExtent.width() / m_mode.width());
+        sent[i + 2]
+            = QString::number(sent[i + 2].toInt() * m_pointerExtent.height() / m_mode.height());
+        i += 2;
+    }
+    m_pointer.write((sent.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
     if (!m_pointer.waitForBytesWritten(toolTimeoutMs)
         || !waitUntil([this] { return m_pointer.canReadLine() || m_pointer.waitForReadyRead(100); },
             toolTimeoutMs)) {
@@ -241,11 +331,13 @@ bool WaylandSession::keys(const QStringList& arguments) const
 QList<SwayView> WaylandSession::views() const
 {
     QList<SwayView> views;
+    SurfacePlacement placement;
+    placement.centresTiled = m_swayVersion < QVersionNumber(1, 9);
     collectViews(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
                                              { QStringLiteral("-r"), QStringLiteral("-t"),
                                                  QStringLiteral("get_tree") }))
                      .object(),
-        -1, &views);
+        -1, placement, &views);
     return views;
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVersionNumber>
 
 #include <memory>
 
@@ -51,6 +52,12 @@ public:
     bool sway(const QString& command) const;
     // Changes the output's scale, as a user does in the display settings.
     bool setScale(qreal scale);
+    // Changes the output's mode and scale at once, as a new monitor on the same connector does.
+    bool setMode(QSize mode, qreal scale);
+    QSize mode() const { return m_mode; }
+    // Adds an output right of the others, of the first one's mode, at a scale; returns its
+    // name, or an empty one when sway refused.
+    QString addOutput(qreal scale);
 
     // Real pointer input in device pixels of the output ("move", "10", "20", "click", "1",
     // "wait", "40"). The compositor has handled all of it when this returns.
@@ -73,6 +80,9 @@ private:
     mutable QProcess m_pointer;
     QProcess m_keyboard;
     qreal m_scale = 1;
+    QSize m_mode;
+    QSize m_pointerExtent;
+    QVersionNumber m_swayVersion;
     QString m_display;
     QString m_ipc;
     mutable QString m_lastFailure;
