@@ -2,8 +2,8 @@
 
 #include "builtinpicture.h"
 #include "decode.h"
+#include "pictureerrors.h"
 #include "picturesources.h"
-#include "toolkit/exceptions.h"
 
 #include <QGuiApplication>
 #include <QHash>

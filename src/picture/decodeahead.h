@@ -1,7 +1,7 @@
 #ifndef BREVANTA_PICTURE_DECODEAHEAD_H
 #define BREVANTA_PICTURE_DECODEAHEAD_H
 
-#include "toolkit/drawrect.h"
+#include "drawrect.h"
 
 #include <QImage>
 #include <QSize>
