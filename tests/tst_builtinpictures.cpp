@@ -1,5 +1,7 @@
 #include "testmain.h"
 
+#include "Unit1.h"
+#include "picture/builtinrenderings.h"
 #include "picture/decodeahead.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/tpicture.h"
@@ -18,6 +20,8 @@ private slots:
     void drawsAsAPlainDecode_data();
     void drawsAsAPlainDecode();
     void aListDecodesAheadPastAMissingPicture();
+    void theBoardIsRenderedAtTheSizesTheWindowDrawsIt_data();
+    void theBoardIsRenderedAtTheSizesTheWindowDrawsIt();
     void drawsFromTheRenderingAtTwiceTheResolution_data();
     void drawsFromTheRenderingAtTwiceTheResolution();
 
@@ -58,6 +62,8 @@ void BuiltInPicturesTest::drawsAsAPlainDecode_data()
     const QSize screen(713, 534);
     const QSize dense(1070, 801);
     QTest::newRow("decoded ahead at the size drawn") << screen << QList<QSize> { screen };
+    QTest::newRow("decoded ahead at the size drawn at twice the density")
+        << screen * 2 << QList<QSize> { screen * 2 };
     QTest::newRow("decoded ahead at another size") << QSize(356, 267) << QList<QSize> { screen };
     QTest::newRow("drawn again at another density, from bytes handed back")
         << screen << QList<QSize> { screen, dense, screen };
@@ -107,6 +113,40 @@ void BuiltInPicturesTest::aListDecodesAheadPastAMissingPicture()
     // The missing picture is reported when it is loaded, as it would be without the list.
     TPicture none;
     QVERIFY_THROWS_EXCEPTION(EFOpenError, none.loadFromResource(missing));
+}
+
+void BuiltInPicturesTest::theBoardIsRenderedAtTheSizesTheWindowDrawsIt_data()
+{
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSize>("deviceSize");
+    QTest::addColumn<bool>("builtIn");
+
+    // Where the window's layout table draws the board, at densities 1 and 2: a change to the
+    // layout must bring renderings of its new sizes, or the first frame waits for a decode.
+    const AheadPicture place = TForm1::boardPicture();
+    const QSize drawn = drawnRect(QSize(3648, 2736), place.box, place.mode).size();
+    QTest::newRow("the board at density 1") << board << deviceSizeOf(drawn, 1) << true;
+    QTest::newRow("the board at density 2") << board << deviceSizeOf(drawn, 2) << true;
+    QTest::newRow("the board at density 1.5") << board << deviceSizeOf(drawn, 1.5) << false;
+    QTest::newRow("the board a pixel narrower")
+        << board << deviceSizeOf(drawn, 1) - QSize(1, 0) << false;
+    QTest::newRow("a pawn") << QStringLiteral(":/pictures/pawn-red.png") << QSize(51, 52) << false;
+}
+
+void BuiltInPicturesTest::theBoardIsRenderedAtTheSizesTheWindowDrawsIt()
+{
+    QFETCH(QString, resource);
+    QFETCH(QSize, deviceSize);
+    QFETCH(bool, builtIn);
+
+    const QImage rendering = builtInRendering(resource, deviceSize);
+    if (!builtIn) {
+        QVERIFY(rendering.isNull());
+        return;
+    }
+    QCOMPARE(rendering.size(), deviceSize);
+    QCOMPARE(rendering.format(), QImage::Format_RGB32);
+    QVERIFY(rendering == plainDecode(deviceSize).convertToFormat(QImage::Format_RGB32));
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "testmain.h"
 
-#include "toolkit/drawrect.h"
+#include "picture/drawrect.h"
 
 // The drawing rule of picture controls: own size, stretched, proportional, centred.
 class DrawRectTest : public QObject {

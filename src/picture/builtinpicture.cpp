@@ -1,8 +1,8 @@
 #include "builtinpicture.h"
 
+#include "pictureerrors.h"
 #include "pictureformat.h"
 #include "platform/platform.h"
-#include "toolkit/exceptions.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,9 +1,10 @@
 #include "decodeahead.h"
 
 #include "builtinpicture.h"
+#include "builtinrenderings.h"
 #include "decode.h"
+#include "pictureerrors.h"
 #include "picturesources.h"
-#include "toolkit/exceptions.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -61,6 +62,15 @@ void decodeAhead(const std::vector<AheadPicture>& pictures)
         // Fitted and rounded as TImage fits and rounds the picture it draws.
         const QSize deviceSize
             = deviceSizeOf(drawnRect(picture.size, ahead.box, ahead.mode).size(), ratio);
+        // Rendered by the build at this size: nothing is left to decode.
+        if (const QImage rendering = builtInRendering(ahead.resourcePath, deviceSize);
+            !rendering.isNull()) {
+            std::promise<QImage> rendered;
+            rendered.set_value(rendering);
+            aheadDecodes().insert(
+                ahead.resourcePath, AheadDecode { deviceSize, rendered.get_future().share() });
+            continue;
+        }
         // Decoded from the picture that is drawn at that size, as PictureData picks it.
         const QString denser = denserResourcePath(ahead.resourcePath);
         if (!denser.isEmpty() && drawsFromDenser(picture.size, deviceSize)) {

@@ -1,7 +1,7 @@
 #ifndef BREVANTA_PICTURE_DECODEAHEAD_H
 #define BREVANTA_PICTURE_DECODEAHEAD_H
 
-#include "toolkit/drawrect.h"
+#include "drawrect.h"
 
 #include <QImage>
 #include <QSize>
@@ -22,7 +22,9 @@ struct AheadPicture {
 // each is going to be drawn at the density the first window will most likely have, so that
 // they are ready by their first paint: the next load of each takes its decode over. Before
 // QApplication exists only opaque pictures may be given: scaling one with an alpha channel
-// goes through QPainter, which reads the application's font. Used by the GUI thread only.
+// goes through QPainter, which reads the application's font. A picture that the build has
+// rendered at its size (builtinrenderings.h) is handed over as it is, with nothing to decode.
+// Used by the GUI thread only.
 void decodeAhead(const std::vector<AheadPicture>& pictures);
 
 // A decode begun ahead, at the device size it was begun for.

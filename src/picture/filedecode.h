@@ -1,7 +1,7 @@
 #ifndef BREVANTA_PICTURE_FILEDECODE_H
 #define BREVANTA_PICTURE_FILEDECODE_H
 
-#include "toolkit/exceptions.h"
+#include "pictureerrors.h"
 
 #include <QByteArray>
 #include <QImage>

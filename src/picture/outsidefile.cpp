@@ -1,8 +1,8 @@
 #include "outsidefile.h"
 
+#include "pictureerrors.h"
 #include "pictureformat.h"
 #include "platform/platform.h"
-#include "toolkit/exceptions.h"
 
 QByteArray readOutsideFile(const QString& path)
 {

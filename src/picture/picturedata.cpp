@@ -1,8 +1,8 @@
 #include "picturedata.h"
 
 #include "decode.h"
+#include "pictureerrors.h"
 #include "picturesources.h"
-#include "toolkit/exceptions.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #ifndef BREVANTA_TOOLKIT_TIMAGE_H
 #define BREVANTA_TOOLKIT_TIMAGE_H
 
-#include "drawrect.h"
+#include "picture/drawrect.h"
 #include "printedtext.h"
 #include "tcontrol.h"
 #include "tpicture.h"

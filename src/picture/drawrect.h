@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TOOLKIT_DRAWRECT_H
-#define BREVANTA_TOOLKIT_DRAWRECT_H
+#ifndef BREVANTA_PICTURE_DRAWRECT_H
+#define BREVANTA_PICTURE_DRAWRECT_H
 
 #include <QRect>
 #include <QSize>
@@ -18,4 +18,4 @@ QRect drawnRect(QSize picture, QSize client, TDrawMode mode);
 // rendered at for it, and so the size a decode begun ahead must have to be used.
 QSize deviceSizeOf(QSize drawn, qreal ratio);
 
-#endif // BREVANTA_TOOLKIT_DRAWRECT_H
+#endif // BREVANTA_PICTURE_DRAWRECT_H
