@@ -76,7 +76,9 @@ environment=(env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$work/home"
     XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
     DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" "$mark")
 if [[ $mode == leaks ]]; then
-    environment+=(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}"
+    # Whole stacks for what is kept at exit (Qt's own frames have no frame pointers), so that a
+    # suppression can name the system library's function that keeps it.
+    environment+=(ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1}:fast_unwind_on_malloc=0"
         UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
         LSAN_OPTIONS="${LSAN_OPTIONS:-}:print_suppressions=1")
     runner=()
