@@ -3,6 +3,7 @@
 #include "accessiblehost.h"
 #include "densitywatch.h"
 #include "errorsink.h"
+#include "framecommit.h"
 
 #include <QWidget>
 
@@ -16,6 +17,7 @@ TForm::TForm()
     setColor(TColor::clBtnFace);
     setFont(m_font);
     new DensityWatch(widget());
+    new FrameOnWindowChange(widget());
 }
 
 TForm::~TForm() = default;
