@@ -44,6 +44,11 @@ void loadFontConfiguration();
 // it. Only files that exist are named.
 QStringList substituteFontFiles();
 
+// Whether the Wayland compositor the program runs on draws window frames when asked (it
+// offers xdg-decoration). Where it does not (GNOME's mutter), Qt draws a title bar of its own.
+// True where that cannot be known, and off Wayland.
+bool compositorDrawsWindowFrames();
+
 } // namespace platform
 
 #endif // BREVANTA_PLATFORM_PLATFORM_H

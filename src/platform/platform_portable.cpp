@@ -55,4 +55,9 @@ QStringList substituteFontFiles()
     return files;
 }
 
+bool compositorDrawsWindowFrames()
+{
+    return true;
+}
+
 } // namespace platform

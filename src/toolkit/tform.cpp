@@ -2,8 +2,11 @@
 
 #include "accessiblehost.h"
 #include "densitywatch.h"
+#include "drawnframe.h"
 #include "errorsink.h"
 #include "framecommit.h"
+
+#include "platform/platform.h"
 
 #include <QWidget>
 
@@ -16,26 +19,36 @@ TForm::TForm()
     AccessibleHost::install();
     setColor(TColor::clBtnFace);
     setFont(m_font);
-    new DensityWatch(widget());
-    new FrameOnWindowChange(widget());
+    if (!platform::compositorDrawsWindowFrames())
+        m_frame = std::make_unique<DrawnFrame>(widget());
+    new DensityWatch(topLevel());
+    new FrameOnWindowChange(topLevel());
 }
 
 TForm::~TForm() = default;
 
+QWidget* TForm::topLevel() const
+{
+    return m_frame ? m_frame.get() : widget();
+}
+
 QString TForm::caption() const
 {
-    return widget()->windowTitle();
+    return topLevel()->windowTitle();
 }
 
 void TForm::setCaption(const QString& caption)
 {
-    widget()->setWindowTitle(caption);
+    topLevel()->setWindowTitle(caption);
 }
 
 void TForm::setClientSize(int width, int height)
 {
     // A fixed size: the window manager is told that it can be neither resized nor maximised.
-    widget()->setFixedSize(width, height);
+    if (m_frame)
+        m_frame->setClientSize(QSize(width, height));
+    else
+        widget()->setFixedSize(width, height);
 }
 
 void TForm::setFont(const TFont& font)
@@ -46,22 +59,22 @@ void TForm::setFont(const TFont& font)
 
 int TForm::width() const
 {
-    return widget()->frameGeometry().width();
+    return topLevel()->frameGeometry().width();
 }
 
 int TForm::height() const
 {
-    return widget()->frameGeometry().height();
+    return topLevel()->frameGeometry().height();
 }
 
 void TForm::show()
 {
-    widget()->show();
+    topLevel()->show();
 }
 
 void TForm::close()
 {
-    widget()->close();
+    topLevel()->close();
 }
 
 void TForm::doCreate()
