@@ -1,30 +1,41 @@
 #include "framecommit.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
-FrameOnWindowChange::FrameOnWindowChange(QWidget* window)
-    : QObject(window)
-    , m_window(window)
+FrameOnWindowChange::FrameOnWindowChange()
+    : QObject(qApp)
 {
-    window->installEventFilter(this);
+    qApp->installEventFilter(this);
+}
+
+void FrameOnWindowChange::install()
+{
+    static FrameOnWindowChange* const installed = new FrameOnWindowChange;
+    Q_UNUSED(installed);
 }
 
 bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Show:
-        // The native window exists now: its expose events tell of the compositor's changes.
-        if (watched == m_window && m_window->windowHandle())
-            m_window->windowHandle()->installEventFilter(this);
-        repaintSoon();
-        break;
-    case QEvent::Expose:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
     case QEvent::WindowStateChange:
-        repaintSoon();
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+            repaintSoon(widget);
+        break;
+    case QEvent::Expose:
+        // The native window's: its widget is the top-level one it belongs to.
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->windowHandle() == window)
+                    repaintSoon(widget);
+            }
+        }
         break;
     default:
         break;
@@ -32,18 +43,14 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void FrameOnWindowChange::repaintSoon()
+void FrameOnWindowChange::repaintSoon(QWidget* window)
 {
-    if (m_pending)
-        return;
-    m_pending = true;
     // Queued, once Qt has handled the change; one pixel, as only a new frame is wanted.
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            m_pending = false;
-            if (m_window && m_window->isVisible())
-                m_window->update(QRect(0, 0, 1, 1));
+        [window = QPointer<QWidget>(window)] {
+            if (window && window->isVisible())
+                window->update(QRect(0, 0, 1, 1));
         },
         Qt::QueuedConnection);
 }

@@ -2,27 +2,25 @@
 #define BREVANTA_TOOLKIT_FRAMECOMMIT_H
 
 #include <QObject>
-#include <QPointer>
 
 class QWidget;
 
-// Paints a new frame of a top-level window whenever the window system changes its state
+// Paints a new frame of every top-level window whenever the window system changes its state
 // (shown, activated or not, exposed). A Wayland compositor applies such a change, mutter its
 // placement too, only with the next frame the window commits: Qt repaints the title bar it
-// draws itself but may not commit it, which left the window at the screen's corner, inactive,
-// until something in it was repainted.
+// draws itself but may not commit it, which left windows at the screen's corner, inactive,
+// until something in them was repainted.
 class FrameOnWindowChange : public QObject {
 public:
-    explicit FrameOnWindowChange(QWidget* window);
+    // Watches all of the application's windows, from now on; once is enough.
+    static void install();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void repaintSoon();
-
-    QPointer<QWidget> m_window;
-    bool m_pending = false;
+    FrameOnWindowChange();
+    void repaintSoon(QWidget* window);
 };
 
 #endif // BREVANTA_TOOLKIT_FRAMECOMMIT_H

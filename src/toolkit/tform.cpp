@@ -22,7 +22,7 @@ TForm::TForm()
     if (!platform::compositorDrawsWindowFrames())
         m_frame = std::make_unique<DrawnFrame>(widget());
     new DensityWatch(topLevel());
-    new FrameOnWindowChange(topLevel());
+    FrameOnWindowChange::install();
 }
 
 TForm::~TForm() = default;
