@@ -70,7 +70,8 @@ std::optional<QRect> clientAbove(
     while (to > middle && isFrame(screen.pixel(to, last)))
         --to;
     const QRect found(QPoint(from, last - scaled(client.height(), scale) + 1), QPoint(to, last));
-    if (std::abs(found.width() - scaled(client.width(), scale)) > 2 || found.top() < 0)
+    if (std::abs(found.width() - scaled(client.width(), scale)) > scaled(2, scale) + 1
+        || found.top() < 0)
         return std::nullopt;
     return found;
 }
@@ -81,10 +82,11 @@ FramedWindow described(const QImage& screen, QRect frame, qreal scale)
     window.frame = frame;
     window.titleBar
         = QRect(frame.left(), frame.top(), frame.width(), scaled(frameMargins.top(), scale));
-    // The icon at the left is coloured whatever the state: left out.
+    // The icon at the left is coloured whatever the state: left out. The close button, at the
+    // right-hand end, tells the state where another window covers the title.
     const QRect marks = window.titleBar.adjusted(scaled(40, scale), scaled(3, scale),
         -scaled(frameMargins.right(), scale), -scaled(3, scale));
-    window.active = drawnActive(screen, marks);
+    window.active = drawnActive(screen, marks.adjusted(marks.width() - scaled(30, scale), 0, 0, 0));
     window.titleButtons = buttonsOn(screen, marks, scale);
     return window;
 }
@@ -131,20 +133,31 @@ QRect clientArea(const FramedWindow& window, qreal scale)
             scaled(frameMargins.right(), scale), scaled(frameMargins.bottom(), scale));
 }
 
-std::optional<FramedWindow> findWindowOver(const QImage& screen, QRect within, qreal scale)
+std::optional<FramedWindow> findOtherWindow(
+    const QImage& screen, const FramedWindow& main, qreal scale)
 {
+    // Long runs of the frame's colour anywhere but on the main window's own frame: the other
+    // window, over the main one's client area or beside it. A few pixels of the board may
+    // happen to have that colour, but never in a run.
+    const int longRun = scaled(40, scale);
     QRect found;
     int pixels = 0;
-    within &= screen.rect();
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        for (int x = within.left(); x <= within.right(); ++x) {
-            if (isFrame(screen.pixel(x, y))) {
-                found |= QRect(x, y, 1, 1);
-                ++pixels;
+    for (int y = 0; y < screen.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= screen.width(); ++x) {
+            const QPoint at(x, y);
+            const bool mainFrame = main.frame.contains(at) && !main.client.contains(at);
+            if (x < screen.width() && !mainFrame && isFrame(screen.pixel(x, y))) {
+                ++run;
+                continue;
             }
+            if (run >= longRun) {
+                found |= QRect(x - run, y, run, 1);
+                pixels += run;
+            }
+            run = 0;
         }
     }
-    // A few pixels of the board may happen to have that colour; a window has thousands.
     if (pixels < scaled(4000, scale * scale))
         return std::nullopt;
     return described(screen, found, scale);

@@ -28,8 +28,9 @@ inline constexpr QMargins frameMargins { 3, 30, 3, 3 };
 std::optional<FramedWindow> findFramedWindow(const QImage& screen, QSize client, qreal scale);
 // Its client area.
 QRect clientArea(const FramedWindow& window, qreal scale);
-// A window of the frame's colour lying over the client area `within` (the program's error
-// box over its main window): its frame. None when nothing lies over it.
-std::optional<FramedWindow> findWindowOver(const QImage& screen, QRect within, qreal scale);
+// Another window of the frame's colour (the program's error box), in front of the main window
+// or beside it: its frame. None when there is none.
+std::optional<FramedWindow> findOtherWindow(
+    const QImage& screen, const FramedWindow& main, qreal scale);
 
 #endif // BREVANTA_TESTS_REALWINDOW_FRAMEDWINDOWS_H

@@ -15,7 +15,11 @@ bool MutterProgram::start(const QMap<QString, QByteArray>& filesInFolder, QStrin
 {
     QProcessEnvironment environment = m_session.environment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    if (!park() || !m_process.start(filesInFolder, environment, error))
+    if (!park()) {
+        *error = m_session.lastFailure();
+        return false;
+    }
+    if (!m_process.start(filesInFolder, environment, error))
         return false;
     if (!waitUntil([this] { return main().has_value(); }, 30000)) {
         keep(QStringLiteral("screen"), m_session.grab());
@@ -36,7 +40,7 @@ std::optional<FramedWindow> MutterProgram::main() const
     return window;
 }
 
-std::optional<FramedWindow> MutterProgram::over() const
+std::optional<FramedWindow> MutterProgram::other() const
 {
     const QImage screen = m_session.grab();
     const std::optional<FramedWindow> window
@@ -44,7 +48,7 @@ std::optional<FramedWindow> MutterProgram::over() const
     if (!window)
         return std::nullopt;
     m_client = clientArea(*window, m_session.scale());
-    return findWindowOver(screen, m_client, m_session.scale());
+    return findOtherWindow(screen, *window, m_session.scale());
 }
 
 QPoint MutterProgram::onScreen(QPointF logical) const
@@ -79,8 +83,10 @@ bool MutterProgram::clickScreen(QPoint device, int clicks) const
 
 bool MutterProgram::drag(QPointF from, const QList<QPointF>& path, int button) const
 {
+    // The pointer rests on the piece a moment before the press, as a hand's does.
     QStringList commands = MutterSession::pointerTo(onScreen(from));
-    commands << QStringLiteral("down") << QString::number(button);
+    commands << QStringLiteral("wait") << QStringLiteral("50") << QStringLiteral("down")
+             << QString::number(button);
     for (QPointF point : path)
         commands << MutterSession::pointerTo(onScreen(point)) << QStringLiteral("wait")
                  << QStringLiteral("20");

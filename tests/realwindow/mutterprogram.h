@@ -27,8 +27,8 @@ public:
 
     // The main window as the screen shows it now; none when it is not wholly on the screen.
     std::optional<FramedWindow> main() const;
-    // A window over it (the error box).
-    std::optional<FramedWindow> over() const;
+    // Its other window (the error box), in front of it or beside it.
+    std::optional<FramedWindow> other() const;
     // The device pixel of the screen under a logical point of the client area.
     QPoint onScreen(QPointF logical) const;
 

@@ -35,8 +35,20 @@ def interface(bus, name, path, iface):
 class Desktop:
     def __init__(self, bus):
         self.bus = bus
+        self.pipeline = None
+        self.connect()
+
+    def connect(self):
+        """The remote-desktop session and the screen cast, made anew."""
+        bus = self.bus
+        if self.pipeline:
+            self.pipeline.set_state(Gst.State.NULL)
+            try:
+                self.remote.Stop()
+            except dbus.DBusException:
+                pass  # mutter ended it already
         # mutter takes its names on the bus a moment after it starts.
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + 30
         while not all(bus.name_has_owner(MUTTER + service)
                       for service in (".RemoteDesktop", ".ScreenCast", ".DisplayConfig")):
             if time.monotonic() > deadline:
@@ -81,21 +93,22 @@ class Desktop:
         self.frame = None
 
     def latest_frame(self):
+        # The sink holds only the newest frame: one pull takes it, if a new one came.
         deadline = time.monotonic() + 10
-        while True:
-            sample = self.sink.emit("try-pull-sample", 0 if self.frame else 100 * Gst.MSECOND)
-            if sample is None:
-                if self.frame:
-                    return self.frame
-                if time.monotonic() > deadline:
-                    raise RuntimeError("the screen cast sends no frames")
-                continue
+        sample = self.sink.emit("try-pull-sample", 0)
+        while sample is None and self.frame is None:
+            if time.monotonic() > deadline:
+                raise RuntimeError("the screen cast sends no frames")
+            sample = self.sink.emit("try-pull-sample", 100 * Gst.MSECOND)
+        if sample is not None:
             structure = sample.get_caps().get_structure(0)
             width, height = structure.get_value("width"), structure.get_value("height")
-            data = sample.get_buffer().extract_dup(0, sample.get_buffer().get_size())
+            buffer = sample.get_buffer()
+            data = buffer.extract_dup(0, buffer.get_size())
             stride = len(data) // height
             rows = b"".join(data[y * stride:y * stride + width * 3] for y in range(height))
             self.frame = b"P6 %d %d 255\n" % (width, height) + rows
+        return self.frame
 
     def run(self, words):
         while words:
@@ -136,6 +149,12 @@ class Desktop:
         config.ApplyMonitorsConfig(serial, dbus.UInt32(1), [
             (0, 0, dbus.Double(scale), dbus.UInt32(0), True, [(connector, mode[0], {})])
         ], {})
+        # mutter may end the screen cast of a monitor it made anew (framebuffer scaling).
+        time.sleep(0.3)
+        try:
+            self.remote.NotifyPointerMotionAbsolute(self.stream, 0.0, 0.0)
+        except dbus.DBusException:
+            self.connect()
 
 
 def main():

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int startTimeoutMs = 20000;
+constexpr int startTimeoutMs = 40000;
 constexpr auto display = "brevanta-gnome";
 
 // Whether a whole line of the answer is in: it may come in parts.

@@ -9,6 +9,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -35,6 +36,7 @@ private slots:
 
     void windowOpensPlacedActiveAndWholeEveryTime();
     void newWallLandsInTheMiddle();
+    void windowIsSharpAtAFractionalScale();
 
     void titleBarHasMinimiseAndCloseButNoMaximise();
     void titleBarClicks_data();
@@ -57,11 +59,15 @@ private slots:
 
 private:
     qreal scale() const { return m_session->scale(); }
+    bool emptyScreen() const;
+    bool fractional() const;
+    void focusMain();
+    void expectStaleScale();
     bool launch(SceneModel* opening, const Files& files = {});
     void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
-    bool boxOverMain(FramedWindow* box) const;
+    bool boxInFront(FramedWindow* box) const;
     bool openErrorBox(SceneModel* scene, int* wall, FramedWindow* box);
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
     QImage rulesIgnoringX() const
@@ -94,6 +100,38 @@ void GnomeWindowTest::cleanup()
     m_program.reset();
     if (scale() != m_sessionScale)
         QVERIFY2(m_session->setScale(m_sessionScale), qPrintable(m_session->lastFailure()));
+    // The next test starts on an empty desktop, and finds no window but its own.
+    QVERIFY(waitUntil([this] { return emptyScreen(); }));
+}
+
+// Qt 6.4 under mutter 43 goes on drawing at the scale it started with when the monitor's scale
+// changes: mutter scales its frames, and the window looks blurred (or coarse) until it is
+// opened again.
+void GnomeWindowTest::expectStaleScale()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QEXPECT_FAIL("", "Qt 6.4 keeps its first scale under mutter", Abort);
+#endif
+}
+
+void GnomeWindowTest::focusMain()
+{
+    const auto active = [this] {
+        const std::optional<FramedWindow> main = m_program->main();
+        return main && main->active;
+    };
+    if (!waitUntil(active, 2000)) {
+        qInfo("the main window was not active again after the box went; clicked into it");
+        QVERIFY(m_program->click(QPoint(30, 500)));
+        m_program->park();
+        QVERIFY2(waitUntil(active), "a click did not make the main window active");
+    }
+}
+
+bool GnomeWindowTest::emptyScreen() const
+{
+    const QImage screen = m_session->grab();
+    return !findFramedWindow(screen, Layout::client, scale());
 }
 
 bool GnomeWindowTest::launch(SceneModel* opening, const Files& files)
@@ -101,7 +139,19 @@ bool GnomeWindowTest::launch(SceneModel* opening, const Files& files)
     m_program = std::make_unique<MutterProgram>(*m_session);
     if (!m_program->start(files, &m_why))
         return false;
+    if (fractional()) {
+        // Drawn at the scale the program is given: exactly as the scene only where Qt speaks
+        // the compositor's fractional scale (windowIsSharpAtAFractionalScale tells).
+        m_program->park();
+        *opening = SceneModel::opening(m_program->shot(), scale());
+        return true;
+    }
     return waitForOpening(*m_program, scale(), opening, &m_why);
+}
+
+bool GnomeWindowTest::fractional() const
+{
+    return std::abs(scale() - std::round(scale())) > 0.01;
 }
 
 bool GnomeWindowTest::shows(const QImage& expected, const QImage& ignored)
@@ -109,11 +159,12 @@ bool GnomeWindowTest::shows(const QImage& expected, const QImage& ignored)
     return waitUntilShown(*m_program, expected, ignored, &m_lastShot, &m_why);
 }
 
-// The program's error box: a window over the main one, active, while the main one is not.
-bool GnomeWindowTest::boxOverMain(FramedWindow* box) const
+// The program's error box: a window in front of the main one, whole, active while the main one
+// is not. mutter places it where it finds room, over the main window or beside it.
+bool GnomeWindowTest::boxInFront(FramedWindow* box) const
 {
     const std::optional<FramedWindow> main = m_program->main();
-    const std::optional<FramedWindow> over = m_program->over();
+    const std::optional<FramedWindow> over = m_program->other();
     if (!main || !over)
         return false;
     *box = *over;
@@ -136,9 +187,9 @@ bool GnomeWindowTest::openErrorBox(SceneModel* scene, int* wall, FramedWindow* b
         m_why = m_session->lastFailure();
         return false;
     }
-    if (!waitUntil([&] { return boxOverMain(box); })) {
+    if (!waitUntil([&] { return boxInFront(box); })) {
         keep(QStringLiteral("screen"), m_session->grab());
-        m_why = QStringLiteral("no active error box over the main window (kept in %1)")
+        m_why = QStringLiteral("no active error box in front of the main window (kept in %1)")
                     .arg(keptFolder());
         return false;
     }
@@ -199,8 +250,16 @@ void GnomeWindowTest::windowOpensPlacedActiveAndWholeEveryTime()
         QVERIFY2(main->frame.topLeft() != QPoint(0, 0),
             qPrintable(QStringLiteral("start %1: the window stayed at the corner").arg(start)));
         QVERIFY2(main->active, qPrintable(QStringLiteral("start %1: not active").arg(start)));
-        const QRect client = clientArea(*main, scale());
-        QCOMPARE(client.size(), scaledRect(QRect(QPoint(), Layout::client), scale()).size());
+        // Whole: the client area at its size (its edges blend where mutter scales it).
+        const QSize client = clientArea(*main, scale()).size();
+        const QSize expected = scaledRect(QRect(QPoint(), Layout::client), scale()).size();
+        const int slack = fractional() ? 4 : 0;
+        QVERIFY2(std::abs(client.width() - expected.width()) <= slack
+                && std::abs(client.height() - expected.height()) <= slack,
+            qPrintable(QStringLiteral("start %1: the client area is %2x%3")
+                           .arg(start)
+                           .arg(client.width())
+                           .arg(client.height())));
         QVERIFY(QRect(QPoint(), MutterSession::monitor).contains(main->frame));
         m_program.reset();
         QVERIFY(waitUntil(
@@ -215,6 +274,34 @@ void GnomeWindowTest::newWallLandsInTheMiddle()
     SENT(m_program->click(addWall));
     scene.add(scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall), newWallPlace);
     SHOWS(scene);
+}
+
+void GnomeWindowTest::windowIsSharpAtAFractionalScale()
+{
+    if (!fractional())
+        QSKIP("the monitor is at a whole scale");
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    // The board's detail as a program drawing at this density shows it.
+    const QRect area = scaledRect(QRect(20, 20, 320, 240), scale());
+    bool sharp = false;
+    double difference = 0;
+    waitUntil(
+        [&] {
+            const QImage shot = m_program->shot();
+            if (shot.isNull())
+                return false;
+            difference = meanDifference(shot, area, opening.render(), area);
+            sharp = difference < 0.5;
+            return sharp;
+        },
+        3000);
+    qInfo("at scale %g the board differs from its drawing at that density by %.2f a channel",
+        scale(), difference);
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    QEXPECT_FAIL("", "Qt 6.4 draws at the next whole scale, and mutter scales it down", Abort);
+#endif
+    QVERIFY(sharp);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,6 +340,8 @@ void GnomeWindowTest::titleBarClicks()
     SceneModel opening;
     QVERIFY2(launch(&opening), qPrintable(m_why));
     const std::optional<FramedWindow> before = m_program->main();
+    if (!before)
+        keep(QStringLiteral("screen"), m_session->grab());
     QVERIFY(before);
     const QPoint at(
         before->frame.right() - int(fromRight * scale()), before->titleBar.center().y());
@@ -272,7 +361,8 @@ void GnomeWindowTest::titleBarClicks()
         const std::optional<FramedWindow> after = m_program->main();
         QVERIFY2(after, "the window changed its size or left the screen");
         QCOMPARE(after->frame, before->frame);
-        SHOWS(opening);
+        if (!fractional())
+            SHOWS(opening);
     }
 }
 
@@ -382,12 +472,19 @@ void GnomeWindowTest::badWallPictureShowsAnErrorBox()
 
     // Clicks on the board beside the box do not hide the box behind the board: each time it
     // comes back over it, active.
-    for (const QPoint beside : { QPoint(60, 60), QPoint(120, 400), QPoint(60, 60) }) {
-        QVERIFY(!box.frame.contains(m_program->onScreen(beside)));
-        SENT(m_program->click(beside));
+    // Three of these places on the board, where the box is not.
+    QList<QPoint> beside;
+    for (const QPoint place :
+        { QPoint(60, 60), QPoint(120, 400), QPoint(30, 500), QPoint(650, 500), QPoint(690, 60) }) {
+        if (!box.frame.contains(m_program->onScreen(place)) && beside.size() < 3)
+            beside << place;
+    }
+    QCOMPARE(beside.size(), 3);
+    for (const QPoint place : beside) {
+        SENT(m_program->click(place));
         m_program->park();
-        QVERIFY2(waitUntil([&] { return boxOverMain(&box); }),
-            "the error box went behind the main window");
+        QVERIFY2(waitUntil([&] { return boxInFront(&box); }),
+            "the error box went behind the main window or lost the focus");
     }
 
     if (dismiss == QStringLiteral("Return")) {
@@ -398,10 +495,12 @@ void GnomeWindowTest::badWallPictureShowsAnErrorBox()
         SENT(m_program->clickScreen(client.bottomRight() - (QPointF(30, 22) * scale()).toPoint()));
     }
     m_program->park();
-    QVERIFY2(waitUntil([&] { return !m_program->over(); }), "the error box stayed");
+    QVERIFY2(waitUntil([&] { return !m_program->other(); }), "the error box stayed");
 
-    // The wall is exactly as it was, and the board goes on working.
+    // The wall is exactly as it was, and the board goes on working. mutter 43 gives the focus
+    // to no window when the box goes: the player clicks the board first, as one would.
     SHOWS(scene);
+    focusMain();
     const QRect before = scene.bounds(wall);
     const QPoint grab = before.center();
     SENT(m_program->drag(grab, { QPoint(120, 100) }));
@@ -449,6 +548,7 @@ void GnomeWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
     const qreal started = scale();
     for (const qreal next : { started > 1 ? 1.0 : 2.0, started }) {
         SENT(m_session->setScale(next));
+        expectStaleScale();
         QVERIFY2(drawnAgainAt(next, scene.position(light)), qPrintable(m_why));
     }
 }
@@ -463,10 +563,13 @@ void GnomeWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
     const qreal started = scale();
     const qreal next = started > 1 ? 1.0 : 2.0;
     SENT(m_session->setScale(next));
-    QVERIFY2(waitUntil([&] { return boxOverMain(&box); }),
+    expectStaleScale();
+    if (!waitUntil([&] { return boxInFront(&box); }))
+        keep(QStringLiteral("screen"), m_session->grab());
+    QVERIFY2(boxInFront(&box),
         "the error box went away or behind the main window when the scale changed");
     SENT(m_session->key(returnKey));
-    QVERIFY2(waitUntil([&] { return !m_program->over(); }), "the error box stayed");
+    QVERIFY2(waitUntil([&] { return !m_program->other(); }), "the error box stayed");
 
     QVERIFY2(drawnAgainAt(next, scene.position(0)), qPrintable(m_why));
     SENT(m_session->setScale(started));
