@@ -19,10 +19,13 @@ TForm::TForm()
     AccessibleHost::install();
     setColor(TColor::clBtnFace);
     setFont(m_font);
-    if (!platform::compositorDrawsWindowFrames())
+    // Where the compositor draws no frames (mutter) Qt draws the title bars, and there windows
+    // also need a frame committed after each change of their state.
+    if (!platform::compositorDrawsWindowFrames()) {
         m_frame = std::make_unique<DrawnFrame>(widget());
+        FrameOnWindowChange::install();
+    }
     new DensityWatch(topLevel());
-    FrameOnWindowChange::install();
 }
 
 TForm::~TForm() = default;
