@@ -3,8 +3,9 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
