@@ -14,7 +14,9 @@
 // nothing maximises it.
 class DrawnFrame : public QWidget {
 public:
-    static constexpr QMargins margins { 3, 30, 3, 3 };
+    // Whole device pixels at the usual fractional scales (1.25, 1.5, 1.75), so that the client
+    // area is drawn on the pixel grid there.
+    static constexpr QMargins margins { 4, 32, 4, 4 };
 
     explicit DrawnFrame(QWidget* client);
     ~DrawnFrame() override;

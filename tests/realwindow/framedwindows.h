@@ -20,8 +20,8 @@ struct FramedWindow {
     int titleButtons = 0;
 };
 
-// The frame around the client area, in logical pixels.
-inline constexpr QMargins frameMargins { 3, 30, 3, 3 };
+// The frame the program draws around the client area, in logical pixels.
+inline constexpr QMargins frameMargins { 4, 32, 4, 4 };
 
 // The window whose client area has a logical size, at a scale: found by its border at the
 // bottom. None when no such window is on the screen.

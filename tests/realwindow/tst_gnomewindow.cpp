@@ -18,7 +18,7 @@ constexpr QPoint addWall { 241, 484 }; // the middle of "Добавить пер
 constexpr QPoint showRules { 486, 484 }; // the middle of "Правила"
 constexpr QPoint closeRules { 700, 11 }; // the middle of "X"
 // The program draws the frame, and a new wall lands at half the framed window's size.
-constexpr QPoint newWallPlace { 359, 281 };
+constexpr QPoint newWallPlace { 360, 283 };
 constexpr int returnKey = 0xff0d;
 
 } // namespace
