@@ -65,7 +65,8 @@ def main():
         desktop.run(["shot", shot])
         with open(shot, "rb") as picture:
             seen = window_on(picture.read())
-        bad = seen is None or seen[0] == (0, 0) or not seen[1]
+        # At the corner: its top on the screen's top edge (the scan finds the left edge to 4 pixels).
+        bad = seen is None or seen[0][1] == 0 or not seen[1]
         stuck += bad
         print("start %d: %s%s" % (run + 1, seen, "  STUCK" if bad else ""), flush=True)
         program.terminate()
