@@ -298,6 +298,10 @@ void GnomeWindowTest::windowIsSharpAtAFractionalScale()
         3000);
     qInfo("at scale %g the board differs from its drawing at that density by %.2f a channel",
         scale(), difference);
+    if (!sharp) {
+        keep(QStringLiteral("shown"), m_program->shot());
+        keep(QStringLiteral("expected"), opening.render());
+    }
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     QEXPECT_FAIL("", "Qt 6.4 draws at the next whole scale, and mutter scales it down", Abort);
 #endif
