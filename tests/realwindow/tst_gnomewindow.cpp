@@ -282,22 +282,26 @@ void GnomeWindowTest::windowIsSharpAtAFractionalScale()
         QSKIP("the monitor is at a whole scale");
     SceneModel opening;
     QVERIFY2(launch(&opening), qPrintable(m_why));
-    // The board's detail as a program drawing at this density shows it.
+    // The board holds the detail of the photograph at this density, as a program drawing at it
+    // shows it; one drawn at the next whole scale and scaled down by mutter holds less. Detail,
+    // not the pixels themselves: where the compositor scales the window its edges blend, and
+    // the client area is found only to a pixel or two.
     const QRect area = scaledRect(QRect(20, 20, 320, 240), scale());
+    const double drawnDetail = detailEnergy(opening.render(), area);
     bool sharp = false;
-    double difference = 0;
+    double ratio = 0;
     waitUntil(
         [&] {
             const QImage shot = m_program->shot();
             if (shot.isNull())
                 return false;
-            difference = meanDifference(shot, area, opening.render(), area);
-            sharp = difference < 0.5;
+            ratio = detailEnergy(shot, area) / drawnDetail;
+            sharp = ratio > 0.9;
             return sharp;
         },
         3000);
-    qInfo("at scale %g the board differs from its drawing at that density by %.2f a channel",
-        scale(), difference);
+    qInfo("at scale %g the board holds %.0f%% of the detail of its drawing at that density",
+        scale(), 100 * ratio);
     if (!sharp) {
         keep(QStringLiteral("shown"), m_program->shot());
         keep(QStringLiteral("expected"), opening.render());
