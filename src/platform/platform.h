@@ -51,8 +51,13 @@ QStringList substituteFontFiles();
 // Calls `changed` whenever an output of the Wayland session announces a new scale, for as long
 // as `owner` lives. Qt 6.4 keeps such a change to itself when the output's size in logical
 // pixels stays (its mode and scale changed together). Does nothing without a Wayland session;
-// the portable platform never calls.
+// the portable platform looks at the screens' ratios a few times a second instead.
 void watchOutputScales(QObject* owner, std::function<void()> changed);
+
+// Whether the Wayland compositor the program runs on draws window frames when asked (it
+// offers xdg-decoration). Where it does not (GNOME's mutter), Qt draws a title bar of its own.
+// True where that cannot be known, and off Wayland.
+bool compositorDrawsWindowFrames();
 
 } // namespace platform
 

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <system_error>
 
@@ -55,6 +58,30 @@ QStringList substituteFontFiles()
     return files;
 }
 
-void watchOutputScales(QObject*, std::function<void()>) { }
+void watchOutputScales(QObject* owner, std::function<void()> changed)
+{
+    // With no connection of its own to the compositor, the screens' ratios are looked at now
+    // and then: Qt 6.4 takes an output's new scale into its screen, but says nothing of it.
+    const auto ratios = [] {
+        QList<qreal> all;
+        for (const QScreen* screen : QGuiApplication::screens())
+            all.append(screen->devicePixelRatio());
+        return all;
+    };
+    auto* timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, owner,
+        [ratios, changed = std::move(changed), seen = ratios()]() mutable {
+            if (QList<qreal> now = ratios(); now != seen) {
+                seen = std::move(now);
+                changed();
+            }
+        });
+    timer->start(250);
+}
+
+bool compositorDrawsWindowFrames()
+{
+    return true;
+}
 
 } // namespace platform

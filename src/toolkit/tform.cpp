@@ -2,7 +2,11 @@
 
 #include "accessiblehost.h"
 #include "densitywatch.h"
+#include "drawnframe.h"
 #include "errorsink.h"
+#include "framecommit.h"
+
+#include "platform/platform.h"
 
 #include <QWidget>
 
@@ -15,25 +19,39 @@ TForm::TForm()
     AccessibleHost::install();
     setColor(TColor::clBtnFace);
     setFont(m_font);
-    new DensityWatch(widget());
+    // Where the compositor draws no frames (mutter) Qt draws the title bars, and there windows
+    // also need a frame committed after each change of their state.
+    if (!platform::compositorDrawsWindowFrames()) {
+        m_frame = std::make_unique<DrawnFrame>(widget());
+        FrameOnWindowChange::install();
+    }
+    new DensityWatch(topLevel());
 }
 
 TForm::~TForm() = default;
 
+QWidget* TForm::topLevel() const
+{
+    return m_frame ? m_frame.get() : widget();
+}
+
 QString TForm::caption() const
 {
-    return widget()->windowTitle();
+    return topLevel()->windowTitle();
 }
 
 void TForm::setCaption(const QString& caption)
 {
-    widget()->setWindowTitle(caption);
+    topLevel()->setWindowTitle(caption);
 }
 
 void TForm::setClientSize(int width, int height)
 {
     // A fixed size: the window manager is told that it can be neither resized nor maximised.
-    widget()->setFixedSize(width, height);
+    if (m_frame)
+        m_frame->setClientSize(QSize(width, height));
+    else
+        widget()->setFixedSize(width, height);
 }
 
 void TForm::setFont(const TFont& font)
@@ -44,22 +62,22 @@ void TForm::setFont(const TFont& font)
 
 int TForm::width() const
 {
-    return widget()->frameGeometry().width();
+    return topLevel()->frameGeometry().width();
 }
 
 int TForm::height() const
 {
-    return widget()->frameGeometry().height();
+    return topLevel()->frameGeometry().height();
 }
 
 void TForm::show()
 {
-    widget()->show();
+    topLevel()->show();
 }
 
 void TForm::close()
 {
-    widget()->close();
+    topLevel()->close();
 }
 
 void TForm::doCreate()

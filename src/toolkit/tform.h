@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class DrawnFrame;
+
 // A top-level window with a fixed single frame: it cannot be resized or maximised, and it
 // has a system menu with close and a minimise button. The window manager places it.
 class TForm : public TWinControl {
@@ -31,7 +35,12 @@ public:
     void doCreate();
 
 private:
+    // The top-level window: the frame drawn around the client where the program draws it.
+    QWidget* topLevel() const;
+
     TFont m_font;
+    // Made only where the window manager draws no frame (see DrawnFrame).
+    std::unique_ptr<DrawnFrame> m_frame;
 };
 
 #endif // BREVANTA_TOOLKIT_TFORM_H

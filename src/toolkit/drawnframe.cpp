@@ -1,0 +1,119 @@
+#include "drawnframe.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <utility>
+
+namespace {
+
+constexpr int buttonSize = 18;
+constexpr int buttonSpacing = 5;
+constexpr int buttonsRightMargin = 8;
+
+} // namespace
+
+DrawnFrame::DrawnFrame(QWidget* client)
+    : QWidget(nullptr,
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint)
+    , m_client(client)
+{
+    client->setParent(this);
+    client->move(margins.left(), margins.top());
+    client->show();
+    // What the frame paints is all its own, and the client covers the rest.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+DrawnFrame::~DrawnFrame()
+{
+    // The client belongs to the control that made it, which deletes it.
+    if (m_client && m_client->parentWidget() == this) {
+        m_client->hide();
+        m_client->setParent(nullptr);
+    }
+}
+
+void DrawnFrame::setClientSize(QSize size)
+{
+    m_client->setFixedSize(size);
+    setFixedSize(size.grownBy(margins));
+}
+
+QRect DrawnFrame::buttonRect(Button button) const
+{
+    const int fromRight = buttonsRightMargin + buttonSize
+        + (button == Button::Minimise ? buttonSize + buttonSpacing : 0);
+    return QRect(width() - fromRight, (margins.top() - buttonSize) / 2, buttonSize, buttonSize);
+}
+
+DrawnFrame::Button DrawnFrame::buttonAt(QPoint point) const
+{
+    for (const Button button : { Button::Minimise, Button::Close }) {
+        if (buttonRect(button).contains(point))
+            return button;
+    }
+    return Button::None;
+}
+
+void DrawnFrame::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette::ColorGroup group = isActiveWindow() ? QPalette::Active : QPalette::Disabled;
+    painter.fillRect(rect(), palette().color(QPalette::Active, QPalette::Window));
+
+    const QColor ink = palette().color(group, QPalette::WindowText);
+    const QRect titleBar(0, 0, width(), margins.top());
+    QFont font = painter.font();
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(ink);
+    const QRect titleSpace(titleBar.left() + 40, titleBar.top(),
+        buttonRect(Button::Minimise).left() - buttonSpacing - 40, titleBar.height());
+    painter.drawText(titleSpace.intersected(titleBar), Qt::AlignCenter, windowTitle());
+
+    QPen pen(ink, 2);
+    painter.setPen(pen);
+    const QRectF close = QRectF(buttonRect(Button::Close)).adjusted(5, 5, -5, -5);
+    painter.drawLine(close.topLeft(), close.bottomRight());
+    painter.drawLine(close.bottomLeft(), close.topRight());
+    const QRectF minimise = QRectF(buttonRect(Button::Minimise)).adjusted(5, 5, -5, -5);
+    painter.drawLine(minimise.bottomLeft(), minimise.bottomRight());
+}
+
+void DrawnFrame::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || event->position().y() >= margins.top())
+        return;
+    m_pressed = buttonAt(event->position().toPoint());
+    if (m_pressed == Button::None && windowHandle())
+        windowHandle()->startSystemMove();
+}
+
+void DrawnFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Button pressed = std::exchange(m_pressed, Button::None);
+    if (event->button() != Qt::LeftButton || pressed != buttonAt(event->position().toPoint()))
+        return;
+    if (pressed == Button::Minimise)
+        showMinimized();
+    else if (pressed == Button::Close)
+        close();
+}
+
+void DrawnFrame::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A window of a fixed size: a double-click on its title bar maximises nothing.
+    event->accept();
+}
+
+void DrawnFrame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
+        update(0, 0, width(), margins.top());
+    QWidget::changeEvent(event);
+}

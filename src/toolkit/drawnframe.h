@@ -1,0 +1,43 @@
+#ifndef BREVANTA_TOOLKIT_DRAWNFRAME_H
+#define BREVANTA_TOOLKIT_DRAWNFRAME_H
+
+#include <QMargins>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+// The frame of a window whose window manager draws none (a Wayland compositor without
+// server-side decorations, such as GNOME's mutter), drawn by the program: a border and a title
+// bar with the title, a minimise and a close button. Qt's own title bar there always offers
+// maximise, which a window of a fixed size must not. The frame holds the window's client widget
+// and is the top-level window in its place; a press on the title bar moves the window, and
+// nothing maximises it.
+class DrawnFrame : public QWidget {
+public:
+    // Whole device pixels at the usual fractional scales (1.25, 1.5, 1.75), so that the client
+    // area is drawn on the pixel grid there.
+    static constexpr QMargins margins { 4, 32, 4, 4 };
+
+    explicit DrawnFrame(QWidget* client);
+    ~DrawnFrame() override;
+
+    // The client area keeps a fixed size; the frame is that much larger.
+    void setClientSize(QSize size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Button { None, Minimise, Close };
+    QRect buttonRect(Button button) const;
+    Button buttonAt(QPoint point) const;
+
+    QPointer<QWidget> m_client;
+    Button m_pressed = Button::None;
+};
+
+#endif // BREVANTA_TOOLKIT_DRAWNFRAME_H

@@ -1,0 +1,62 @@
+#ifndef BREVANTA_TESTS_REALWINDOW_MUTTERSESSION_H
+#define BREVANTA_TESTS_REALWINDOW_MUTTERSESSION_H
+
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A GNOME desktop of its own: headless mutter with one virtual monitor, PipeWire and
+// WirePlumber for its screen cast, and a remote-desktop session (mutterremote.py) that real
+// pointer and key input and the screenshots go through. Everything it writes stays in its own
+// runtime and XDG folders.
+class MutterSession {
+public:
+    MutterSession() = default;
+    ~MutterSession();
+    MutterSession(const MutterSession&) = delete;
+    MutterSession& operator=(const MutterSession&) = delete;
+
+    // The monitor: it offers scales 1, 2 and 3, and with fractional scaling the steps between.
+    static constexpr QSize monitor { 2560, 1440 };
+
+    // Starts mutter with the monitor at a scale; fractional scales turn on mutter's
+    // framebuffer scaling, as GNOME's display settings do. On failure says why in *error.
+    bool start(qreal scale, QString* error);
+    qreal scale() const { return m_scale; }
+    // The environment of a program that runs on this desktop.
+    QProcessEnvironment environment() const;
+
+    // Commands of mutterremote.py ("move", "10", "20", "click", "1"); true when all were
+    // carried out.
+    bool send(const QStringList& commands) const;
+    static QStringList pointerTo(QPoint device);
+    // A key pressed and let go, by its X keysym (0xff0d is Return).
+    bool key(int keysym) const;
+    // Changes the monitor's scale, as a user does in the display settings.
+    bool setScale(qreal scale);
+    QString lastFailure() const { return m_lastFailure; }
+
+    // What the whole monitor shows now, in device pixels.
+    QImage grab() const;
+
+private:
+    void stop();
+    QString path(const QString& name) const { return m_runtime->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    QProcess m_pipewire;
+    QProcess m_wireplumber;
+    QProcess m_mutter;
+    mutable QProcess m_remote;
+    qreal m_scale = 1;
+    mutable QString m_lastFailure;
+};
+
+#endif // BREVANTA_TESTS_REALWINDOW_MUTTERSESSION_H
