@@ -616,6 +616,15 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
     const QSize buffer
         = (QSizeF(Layout::client) * (fractional ? scale() : std::ceil(scale()))).toSize();
     QCOMPARE(m_program->lastBufferSize(), buffer);
+    // Placed again now that it is drawn at the output's ratio: the window first shown at the
+    // ratio Qt starts with can end a logical pixel off the place it was moved to, half a
+    // device pixel, where sway filters every picture across two pixels.
+    SENT(onWholeDevicePixels());
+    QVERIFY(waitUntil([&] {
+        m_lastShot = m_program->shot();
+        return m_lastShot.size() == model.size()
+            && meanDifference(m_lastShot, boardArea, model, boardArea) < 4;
+    }));
 
     // Every picture holds more fine detail than the 96-dpi scene blown up to this density.
     const QImage plainUp = scaledUp(plain, scale());
@@ -638,11 +647,16 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
         m_lastShot = m_program->shot();
         return meanDifference(m_lastShot, rulesArea, board, rulesArea) > 40 && m_lastShot == before;
     }));
-    // The rules come from their rendering at twice the resolution, scaled down. Measured on
-    // this machine: 3.3 on Qt 6.4 (drawn at 2, scaled down by sway), 2.0 on Qt 6.8 (drawn at
-    // 1.5 by the program), 3.1 under X11 at 1.5.
+    // The rules come from their rendering at twice the resolution, scaled down, as under X11
+    // at 1.5. Measured on this machine: 3.3 on Qt 6.4 (drawn at 2, scaled down by sway), 3.1
+    // on Qt 6.8 (drawn at 1.5 by the program), 3.1 under X11; 2.0 with the window on half a
+    // device pixel.
     regions.append({ QStringLiteral("rules"), m_lastShot, rulesArea,
-        scaledUp(rulesOverlay(1), scale()), rulesArea, 1.8 });
+        scaledUp(rulesOverlay(1), scale()), rulesArea, 2.0 });
+    // Still where every device pixel of the window is one of the output's.
+    const QPoint corner = m_program->main().client.topLeft();
+    QVERIFY2(corner.x() % 2 == 0 && corner.y() % 2 == 0,
+        qPrintable(QStringLiteral("the window moved to %1, %2").arg(corner.x()).arg(corner.y())));
     const QStringList tooBlurred = tooLittleDetail(regions, scale());
     QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 }
