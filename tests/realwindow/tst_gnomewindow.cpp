@@ -260,7 +260,7 @@ void GnomeWindowTest::windowOpensPlacedActiveAndWholeEveryTime()
                            .arg(start)
                            .arg(client.width())
                            .arg(client.height())));
-        QVERIFY(QRect(QPoint(), MutterSession::monitor).contains(main->frame));
+        QVERIFY(QRect(QPoint(), m_session->monitor()).contains(main->frame));
         m_program.reset();
         QVERIFY(waitUntil(
             [this] { return !findFramedWindow(m_session->grab(), Layout::client, scale()); }));
