@@ -556,7 +556,8 @@ void GnomeWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
     const qreal started = scale();
     for (const qreal next : { started > 1 ? 1.0 : 2.0, started }) {
         SENT(m_session->setScale(next));
-        expectStaleScale();
+        // Qt 6.4 under mutter 43 keeps its first scale; the program's density watch sees the
+        // screen's new ratio and gives the window a new platform window at it.
         QVERIFY2(drawnAgainAt(next, scene.position(light)), qPrintable(m_why));
     }
 }
