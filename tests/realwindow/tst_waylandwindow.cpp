@@ -648,7 +648,7 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
         return meanDifference(m_lastShot, rulesArea, board, rulesArea) > 40 && m_lastShot == before;
     }));
     // The rules come from their rendering at twice the resolution, scaled down, as under X11
-    // at 1.5. Measured on this machine: 3.3 on Qt 6.4 (drawn at 2, scaled down by sway), 3.1
+    // at 1.5. Measured on this machine: 5.8 on Qt 6.4 (drawn at 2, scaled down by sway), 3.1
     // on Qt 6.8 (drawn at 1.5 by the program), 3.1 under X11; 2.0 with the window on half a
     // device pixel.
     regions.append({ QStringLiteral("rules"), m_lastShot, rulesArea,
