@@ -60,6 +60,8 @@ private:
     qreal scale() const { return m_wayland->scale(); }
     bool launch(SceneModel* opening, const Files& files = {});
     bool onWholeDevicePixels();
+    // At 1.5, whether the client area's corner lies on a whole device pixel.
+    bool cornerOnWholeDevicePixel() const;
     // Starts the program, drags a pawn as the current row says and checks where it lands.
     void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
@@ -123,10 +125,6 @@ bool WaylandWindowTest::onWholeDevicePixels()
     // Every logical coordinate that is a multiple of 2 is a whole device pixel at 1.5. Where
     // the client area lies against the place sway moves the window to depends on its frame:
     // each of the four parities is tried.
-    const auto even = [this] {
-        const QPoint at = m_program->main().client.topLeft();
-        return at.x() % 2 == 0 && at.y() % 2 == 0;
-    };
     for (const QPoint place :
         { QPoint(400, 300), QPoint(401, 300), QPoint(400, 301), QPoint(401, 301) }) {
         const QPoint before = m_program->main().client.topLeft();
@@ -136,10 +134,16 @@ bool WaylandWindowTest::onWholeDevicePixels()
                                  .arg(place.y())))
             return false;
         waitUntil([&] { return m_program->main().client.topLeft() != before; }, 1000);
-        if (even())
+        if (cornerOnWholeDevicePixel())
             return true;
     }
     return false;
+}
+
+bool WaylandWindowTest::cornerOnWholeDevicePixel() const
+{
+    const QPoint at = m_program->main().client.topLeft();
+    return at.x() % 2 == 0 && at.y() % 2 == 0;
 }
 
 bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
@@ -654,9 +658,7 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
     regions.append({ QStringLiteral("rules"), m_lastShot, rulesArea,
         scaledUp(rulesOverlay(1), scale()), rulesArea, 2.0 });
     // Still where every device pixel of the window is one of the output's.
-    const QPoint corner = m_program->main().client.topLeft();
-    QVERIFY2(corner.x() % 2 == 0 && corner.y() % 2 == 0,
-        qPrintable(QStringLiteral("the window moved to %1, %2").arg(corner.x()).arg(corner.y())));
+    QVERIFY2(cornerOnWholeDevicePixel(), "the window moved off whole device pixels");
     const QStringList tooBlurred = tooLittleDetail(regions, scale());
     QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 }
