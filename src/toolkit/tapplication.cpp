@@ -12,7 +12,13 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 TApplication* Application = nullptr;
 
@@ -113,7 +119,24 @@ int TApplication::run()
     }
     QApplication::exec();
     m_forms.clear();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        endWithoutClosingTheWaylandConnection();
     return 0;
+}
+
+void TApplication::endWithoutClosingTheWaylandConnection()
+{
+    // Qt's Wayland plugin can hang as it closes its connection: it stops its main event
+    // thread while that thread holds a read the GUI thread prepared for it, and the thread
+    // for frame callbacks then waits in wl_display_read_events for that read forever, which
+    // the GUI thread waits for in turn. Everything of the program's own is released by now;
+    // the system closes the connection with the process.
+    waitForFonts();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check(); // its check at exit is skipped with the exit handlers
+#endif
+    std::fflush(nullptr);
+    std::quick_exit(EXIT_SUCCESS);
 }
 
 QString TApplication::titleFromExecutable(const QString& executablePath)
