@@ -16,10 +16,6 @@
 #include <cstdlib>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 TApplication* Application = nullptr;
 
 namespace {
@@ -119,8 +115,11 @@ int TApplication::run()
     }
     QApplication::exec();
     m_forms.clear();
+    // AddressSanitizer's leak check at exit needs Qt's whole teardown.
+#if !defined(__SANITIZE_ADDRESS__)
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         endWithoutClosingTheWaylandConnection();
+#endif
     return 0;
 }
 
@@ -132,9 +131,6 @@ void TApplication::endWithoutClosingTheWaylandConnection()
     // the GUI thread waits for in turn. Everything of the program's own is released by now;
     // the system closes the connection with the process.
     waitForFonts();
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_do_leak_check(); // its check at exit is skipped with the exit handlers
-#endif
     std::fflush(nullptr);
     std::quick_exit(EXIT_SUCCESS);
 }
