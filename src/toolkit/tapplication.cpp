@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 TApplication* Application = nullptr;
@@ -113,7 +115,24 @@ int TApplication::run()
     }
     QApplication::exec();
     m_forms.clear();
+    // AddressSanitizer's leak check at exit needs Qt's whole teardown.
+#if !defined(__SANITIZE_ADDRESS__)
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        endWithoutClosingTheWaylandConnection();
+#endif
     return 0;
+}
+
+void TApplication::endWithoutClosingTheWaylandConnection()
+{
+    // Qt's Wayland plugin can hang as it closes its connection: it stops its main event
+    // thread while that thread holds a read the GUI thread prepared for it, and the thread
+    // for frame callbacks then waits in wl_display_read_events for that read forever, which
+    // the GUI thread waits for in turn. Everything of the program's own is released by now;
+    // the system closes the connection with the process.
+    waitForFonts();
+    std::fflush(nullptr);
+    std::quick_exit(EXIT_SUCCESS);
 }
 
 QString TApplication::titleFromExecutable(const QString& executablePath)

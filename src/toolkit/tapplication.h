@@ -44,7 +44,8 @@ public:
     TForm* mainForm() const;
 
     // Shows the main form and runs the message loop until the last window closes. Releases
-    // the forms and everything they own, then returns the exit code.
+    // the forms and everything they own, then returns the exit code; on Wayland it ends the
+    // process there, with Qt's connection to the compositor left open.
     int run();
 
     // The executable's file name without its path and without everything from its first full
@@ -59,6 +60,7 @@ public:
 
 private:
     void adoptForm(std::unique_ptr<TForm> form);
+    [[noreturn]] void endWithoutClosingTheWaylandConnection();
 
     // Loads the system's font configuration beside Qt's start-up, which the first text waits
     // for otherwise. Made before m_qt, so that it starts first.

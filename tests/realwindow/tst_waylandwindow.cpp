@@ -20,6 +20,8 @@ constexpr QPoint showRules { 486, 484 }; // the middle of "Правила"
 constexpr QPoint closeRules { 700, 11 }; // the middle of "X"
 // sway draws the frame: the program sees none, so a new wall lands in the client area's middle.
 constexpr QPoint newWallPlace { 356, 265 };
+// Variables added to the program's environment, by name.
+using Environment = QMap<QString, QString>;
 
 } // namespace
 
@@ -36,6 +38,7 @@ private slots:
     void compositorCannotResizeIt_data();
     void compositorCannotResizeIt();
     void newWallLandsInTheMiddle();
+    void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
 
     void pawnFollowsTheMouse_data();
@@ -58,7 +61,7 @@ private slots:
 
 private:
     qreal scale() const { return m_wayland->scale(); }
-    bool launch(SceneModel* opening, const Files& files = {});
+    bool launch(SceneModel* opening, const Files& files = {}, const Environment& environment = {});
     bool onWholeDevicePixels();
     // At 1.5, whether the client area's corner lies on a whole device pixel.
     bool cornerOnWholeDevicePixel() const;
@@ -104,9 +107,12 @@ void WaylandWindowTest::cleanup()
     QVERIFY(waitUntil([this] { return m_wayland->views().isEmpty(); }));
 }
 
-bool WaylandWindowTest::launch(SceneModel* opening, const Files& files)
+bool WaylandWindowTest::launch(
+    SceneModel* opening, const Files& files, const Environment& environment)
 {
     m_program = std::make_unique<WaylandProgram>(*m_wayland);
+    for (auto it = environment.begin(); it != environment.end(); ++it)
+        m_program->addToEnvironment(it.key(), it.value());
     if (!m_program->start(files, &m_why))
         return false;
     if (!onWholeDevicePixels()) {
@@ -323,10 +329,21 @@ void WaylandWindowTest::newWallLandsInTheMiddle()
     SHOWS(scene);
 }
 
+void WaylandWindowTest::closingTheWindowEndsTheProgram_data()
+{
+    QTest::addColumn<Environment>("environment");
+    QTest::newRow("as it starts") << Environment();
+    // As on a loaded machine, where Qt's Wayland plugin could hang as it closed its connection.
+    QTest::newRow("Qt's Wayland threads slow to wake") << Environment {
+        { QStringLiteral("LD_PRELOAD"), QStringLiteral(BREVANTA_SLOW_WAYLAND_WAKE) }
+    };
+}
+
 void WaylandWindowTest::closingTheWindowEndsTheProgram()
 {
+    QFETCH(Environment, environment);
     SceneModel opening;
-    QVERIFY2(launch(&opening), qPrintable(m_why));
+    QVERIFY2(launch(&opening, {}, environment), qPrintable(m_why));
     // What the compositor's close button or key sends: xdg_toplevel.close.
     SENT(m_wayland->sway(QStringLiteral("[con_id=%1] kill").arg(m_program->main().id)));
     int exitCode = -1;

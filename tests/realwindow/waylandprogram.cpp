@@ -41,6 +41,8 @@ bool WaylandProgram::start(
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     if (traced)
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    for (auto it = m_extraEnvironment.begin(); it != m_extraEnvironment.end(); ++it)
+        environment.insert(it.key(), it.value());
     if (!m_process.start(filesInFolder, environment, error))
         return false;
     if (!waitUntil([this] { return main().id != 0; }, 30000)) {

@@ -22,6 +22,11 @@ public:
     // The same, with the program's Wayland requests written to its output (WAYLAND_DEBUG), so
     // that lastBufferSize() can tell them.
     bool startTraced(const QMap<QString, QByteArray>& filesInFolder, QString* error);
+    // The program's environment at its next start also holds NAME=VALUE.
+    void addToEnvironment(const QString& name, const QString& value)
+    {
+        m_extraEnvironment.insert(name, value);
+    }
     // The size in device pixels of the last buffer the program made for a window.
     QSize lastBufferSize() const;
 
@@ -55,6 +60,7 @@ private:
     bool start(const QMap<QString, QByteArray>& filesInFolder, bool traced, QString* error);
 
     const WaylandSession& m_session;
+    QMap<QString, QString> m_extraEnvironment;
     ProgramProcess m_process;
 };
 
