@@ -106,8 +106,8 @@ void GnomeWindowTest::cleanup()
 }
 
 // Qt 6.4 under mutter 43 goes on drawing at the scale it started with when the monitor's scale
-// changes: mutter scales its frames, and the window looks blurred (or coarse) until it is
-// opened again.
+// changes while an error box is open: mutter scales its frames, and the window looks blurred
+// (or coarse) until it is opened again. Without the box the program draws its window again.
 void GnomeWindowTest::expectStaleScale()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
@@ -571,7 +571,6 @@ void GnomeWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
     const qreal started = scale();
     for (const qreal next : { started > 1 ? 1.0 : 2.0, started }) {
         SENT(m_session->setScale(next));
-        expectStaleScale();
         QVERIFY2(drawnAgainAt(next, scene.position(light)), qPrintable(m_why));
     }
 }
