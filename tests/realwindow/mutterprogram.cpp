@@ -96,7 +96,7 @@ bool MutterProgram::drag(QPointF from, const QList<QPointF>& path, int button) c
 
 bool MutterProgram::park() const
 {
-    const QSize monitor = MutterSession::monitor;
+    const QSize monitor = m_session.monitor();
     return m_session.send(
         MutterSession::pointerTo(QPoint(monitor.width() - 1, monitor.height() - 1)));
 }

@@ -59,6 +59,8 @@ bool MutterSession::start(qreal scale, QString* error)
         m_runtime->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const char* folder : { "config/glib-2.0/settings", "data", "cache", "state" })
         QDir(m_runtime->path()).mkpath(QString::fromLatin1(folder));
+    if (!whole(scale))
+        m_monitor = QSize(1920, 1080);
     // Fractional scales are offered only with mutter's framebuffer scaling, which GNOME's
     // display settings turn on through this key.
     QFile settings(path(QStringLiteral("config/glib-2.0/settings/keyfile")));
@@ -88,7 +90,7 @@ bool MutterSession::start(qreal scale, QString* error)
             { QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
                 QStringLiteral("--wayland-display=%1").arg(QString::fromLatin1(display)),
                 QStringLiteral("--virtual-monitor"),
-                QStringLiteral("%1x%2").arg(monitor.width()).arg(monitor.height()) })) {
+                QStringLiteral("%1x%2").arg(m_monitor.width()).arg(m_monitor.height()) })) {
         *error = QStringLiteral("mutter, pipewire or wireplumber did not start");
         return false;
     }

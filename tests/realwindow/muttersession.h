@@ -23,8 +23,14 @@ public:
     MutterSession(const MutterSession&) = delete;
     MutterSession& operator=(const MutterSession&) = delete;
 
-    // The monitor: it offers scales 1, 2 and 3, and with fractional scaling the steps between.
-    static constexpr QSize monitor { 2560, 1440 };
+    // The monitor, in device pixels: 2560 x 1440, which offers scales 1, 2 and 3, and with
+    // fractional scaling the steps between. Mutter offers only scales at which the monitor's
+    // logical size is whole pixels: its 150% of 2560 x 1440 is 1.4953 (1712 x 963), which the
+    // fractional-scale protocol, in 120ths, gives a client as 1.4917. Qt 6.8 draws at that,
+    // and mutter stretches every frame by the 0.24% between and filters it: the board keeps
+    // 61% of its detail, as any client would. A session at a fractional scale has 1920 x 1080,
+    // where 150% is 1.5 itself (1280 x 720 logical pixels) and a frame is shown as drawn.
+    QSize monitor() const { return m_monitor; }
 
     // Starts mutter with the monitor at a scale; fractional scales turn on mutter's
     // framebuffer scaling, as GNOME's display settings do. On failure says why in *error.
@@ -56,6 +62,7 @@ private:
     QProcess m_mutter;
     mutable QProcess m_remote;
     qreal m_scale = 1;
+    QSize m_monitor { 2560, 1440 };
     mutable QString m_lastFailure;
 };
 

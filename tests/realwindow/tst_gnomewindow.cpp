@@ -275,7 +275,7 @@ void GnomeWindowTest::windowOpensPlacedActiveAndWholeEveryTime()
                            .arg(start)
                            .arg(client.width())
                            .arg(client.height())));
-        QVERIFY(QRect(QPoint(), MutterSession::monitor).contains(main->frame));
+        QVERIFY(QRect(QPoint(), m_session->monitor()).contains(main->frame));
         m_program.reset();
         QVERIFY(waitUntil(
             [this] { return !findFramedWindow(m_session->grab(), Layout::client, scale()); }));
@@ -571,6 +571,8 @@ void GnomeWindowTest::picturesAreDrawnAgainWhenTheScaleChanges()
     const qreal started = scale();
     for (const qreal next : { started > 1 ? 1.0 : 2.0, started }) {
         SENT(m_session->setScale(next));
+        // Qt 6.4 under mutter 43 keeps its first scale; the program's density watch sees the
+        // screen's new ratio and gives the window a new platform window at it.
         QVERIFY2(drawnAgainAt(next, scene.position(light)), qPrintable(m_why));
     }
 }

@@ -60,6 +60,8 @@ private:
     qreal scale() const { return m_wayland->scale(); }
     bool launch(SceneModel* opening, const Files& files = {});
     bool onWholeDevicePixels();
+    // At 1.5, whether the client area's corner lies on a whole device pixel.
+    bool cornerOnWholeDevicePixel() const;
     // Starts the program, drags a pawn as the current row says and checks where it lands.
     void dragsAPawn(PawnDrag (*fromRow)(const SceneModel& opening));
     bool shows(const QImage& expected, const QImage& ignored = QImage());
@@ -123,10 +125,6 @@ bool WaylandWindowTest::onWholeDevicePixels()
     // Every logical coordinate that is a multiple of 2 is a whole device pixel at 1.5. Where
     // the client area lies against the place sway moves the window to depends on its frame:
     // each of the four parities is tried.
-    const auto even = [this] {
-        const QPoint at = m_program->main().client.topLeft();
-        return at.x() % 2 == 0 && at.y() % 2 == 0;
-    };
     for (const QPoint place :
         { QPoint(400, 300), QPoint(401, 300), QPoint(400, 301), QPoint(401, 301) }) {
         const QPoint before = m_program->main().client.topLeft();
@@ -136,10 +134,16 @@ bool WaylandWindowTest::onWholeDevicePixels()
                                  .arg(place.y())))
             return false;
         waitUntil([&] { return m_program->main().client.topLeft() != before; }, 1000);
-        if (even())
+        if (cornerOnWholeDevicePixel())
             return true;
     }
     return false;
+}
+
+bool WaylandWindowTest::cornerOnWholeDevicePixel() const
+{
+    const QPoint at = m_program->main().client.topLeft();
+    return at.x() % 2 == 0 && at.y() % 2 == 0;
 }
 
 bool WaylandWindowTest::shows(const QImage& expected, const QImage& ignored)
@@ -616,6 +620,15 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
     const QSize buffer
         = (QSizeF(Layout::client) * (fractional ? scale() : std::ceil(scale()))).toSize();
     QCOMPARE(m_program->lastBufferSize(), buffer);
+    // Placed again now that it is drawn at the output's ratio: the window first shown at the
+    // ratio Qt starts with can end a logical pixel off the place it was moved to, half a
+    // device pixel, where sway filters every picture across two pixels.
+    SENT(onWholeDevicePixels());
+    QVERIFY(waitUntil([&] {
+        m_lastShot = m_program->shot();
+        return m_lastShot.size() == model.size()
+            && meanDifference(m_lastShot, boardArea, model, boardArea) < 4;
+    }));
 
     // Every picture holds more fine detail than the 96-dpi scene blown up to this density.
     const QImage plainUp = scaledUp(plain, scale());
@@ -638,11 +651,14 @@ void WaylandWindowTest::picturesAreSharpAtAFractionalScale()
         m_lastShot = m_program->shot();
         return meanDifference(m_lastShot, rulesArea, board, rulesArea) > 40 && m_lastShot == before;
     }));
-    // The rules come from their rendering at twice the resolution, scaled down. Measured on
-    // this machine: 3.3 on Qt 6.4 (drawn at 2, scaled down by sway), 2.0 on Qt 6.8 (drawn at
-    // 1.5 by the program), 3.1 under X11 at 1.5.
+    // The rules come from their rendering at twice the resolution, scaled down, as under X11
+    // at 1.5. Measured on this machine: 5.8 on Qt 6.4 (drawn at 2, scaled down by sway), 3.1
+    // on Qt 6.8 (drawn at 1.5 by the program), 3.1 under X11; 2.0 with the window on half a
+    // device pixel.
     regions.append({ QStringLiteral("rules"), m_lastShot, rulesArea,
-        scaledUp(rulesOverlay(1), scale()), rulesArea, 1.8 });
+        scaledUp(rulesOverlay(1), scale()), rulesArea, 2.0 });
+    // Still where every device pixel of the window is one of the output's.
+    QVERIFY2(cornerOnWholeDevicePixel(), "the window moved off whole device pixels");
     const QStringList tooBlurred = tooLittleDetail(regions, scale());
     QVERIFY2(tooBlurred.isEmpty(), qPrintable(tooBlurred.join(QStringLiteral("; "))));
 }
