@@ -16,12 +16,14 @@ namespace {
 // which puts it on top with the focus.
 class KeepBoxOnTop : public QObject {
 public:
-    KeepBoxOnTop(QWidget* blocked, QWidget* box)
+    // The blocked window is the top-level one the owner is in (where the program draws the
+    // window's frame, that frame): the window that the compositor activates.
+    KeepBoxOnTop(QWidget* owner, QWidget* box)
         : QObject(box)
-        , m_blocked(blocked)
+        , m_blocked(owner->window())
         , m_box(box)
     {
-        blocked->installEventFilter(this);
+        m_blocked->installEventFilter(this);
         box->installEventFilter(this);
     }
     ~KeepBoxOnTop() override { m_blocked->removeEventFilter(this); }

@@ -140,13 +140,18 @@ std::optional<FramedWindow> findOtherWindow(
     // window, over the main one's client area or beside it. A few pixels of the board may
     // happen to have that colour, but never in a run.
     const int longRun = scaled(40, scale);
+    // The main window's frame is found to a pixel or two where the compositor scales it (its
+    // edges blend): a band that wide around its border is its own too.
+    const int blend = scaled(2, scale);
+    const QRect mainOuter = main.frame.adjusted(-blend, -blend, blend, blend);
+    const QRect mainInner = clientArea(main, scale).adjusted(blend, blend, -blend, -blend);
     QRect found;
     int pixels = 0;
     for (int y = 0; y < screen.height(); ++y) {
         int run = 0;
         for (int x = 0; x <= screen.width(); ++x) {
             const QPoint at(x, y);
-            const bool mainFrame = main.frame.contains(at) && !main.client.contains(at);
+            const bool mainFrame = mainOuter.contains(at) && !mainInner.contains(at);
             if (x < screen.width() && !mainFrame && isFrame(screen.pixel(x, y))) {
                 ++run;
                 continue;

@@ -26,6 +26,7 @@ from gi.repository import GLib, Gst  # noqa: E402 - after the version is chosen
 
 BUTTONS = {"1": 0x110, "2": 0x112, "3": 0x111}  # evdev BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
 MUTTER = "org.gnome.Mutter"
+SHIFT = 0xffe1  # X keysym Shift_L, which no window of the program answers
 
 
 def interface(bus, name, path, iface):
@@ -83,6 +84,13 @@ class Desktop:
         loop.run()
         if self.node is None:
             raise RuntimeError("the screen cast never started")
+        # mutter makes the session's pointer and keyboard on their first events, and the
+        # clients bind them only then: a key or a click sent first would be lost half-way
+        # (its press, not its release). A player's devices are there from the start.
+        self.remote.NotifyPointerMotionAbsolute(self.stream, 0.0, 0.0)
+        self.remote.NotifyKeyboardKeysym(SHIFT, True)
+        self.remote.NotifyKeyboardKeysym(SHIFT, False)
+        time.sleep(0.2)
         # The latest frame is kept; a frame comes whenever the monitor's picture changes.
         Gst.init(None)
         self.pipeline = Gst.parse_launch(

@@ -68,6 +68,7 @@ private:
     bool shows(const QImage& expected, const QImage& ignored = QImage());
     bool shows(const SceneModel& scene) { return shows(scene.render(), scene.blendedEdges()); }
     bool boxInFront(FramedWindow* box) const;
+    bool boxSettlesInFront(FramedWindow* box) const;
     bool openErrorBox(SceneModel* scene, int* wall, FramedWindow* box);
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
     QImage rulesIgnoringX() const
@@ -105,8 +106,8 @@ void GnomeWindowTest::cleanup()
 }
 
 // Qt 6.4 under mutter 43 goes on drawing at the scale it started with when the monitor's scale
-// changes: mutter scales its frames, and the window looks blurred (or coarse) until it is
-// opened again.
+// changes while an error box is open: mutter scales its frames, and the window looks blurred
+// (or coarse) until it is opened again. Without the box the program draws its window again.
 void GnomeWindowTest::expectStaleScale()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
@@ -169,6 +170,20 @@ bool GnomeWindowTest::boxInFront(FramedWindow* box) const
         return false;
     *box = *over;
     return box->active && !main->active;
+}
+
+// The box in front of the main window, where it stays. A click on the board makes the main
+// window active for a moment, and the box is brought back over it: a screenshot taken just
+// after the click may still show the box as it was before.
+bool GnomeWindowTest::boxSettlesInFront(FramedWindow* box) const
+{
+    return waitUntil([&] {
+        FramedWindow first;
+        if (!boxInFront(&first))
+            return false;
+        QTest::qWait(300);
+        return boxInFront(box) && box->frame == first.frame;
+    });
 }
 
 bool GnomeWindowTest::openErrorBox(SceneModel* scene, int* wall, FramedWindow* box)
@@ -491,8 +506,8 @@ void GnomeWindowTest::badWallPictureShowsAnErrorBox()
     for (const QPoint place : beside) {
         SENT(m_program->click(place));
         m_program->park();
-        QVERIFY2(waitUntil([&] { return boxInFront(&box); }),
-            "the error box went behind the main window or lost the focus");
+        QVERIFY2(
+            boxSettlesInFront(&box), "the error box went behind the main window or lost the focus");
     }
 
     if (dismiss == QStringLiteral("Return")) {
@@ -572,7 +587,6 @@ void GnomeWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
     const qreal started = scale();
     const qreal next = started > 1 ? 1.0 : 2.0;
     SENT(m_session->setScale(next));
-    expectStaleScale();
     if (!waitUntil([&] { return boxInFront(&box); }))
         keep(QStringLiteral("screen"), m_session->grab());
     QVERIFY2(boxInFront(&box),
@@ -580,6 +594,7 @@ void GnomeWindowTest::errorBoxStaysOverTheBoardWhenTheScaleChanges()
     SENT(m_session->key(returnKey));
     QVERIFY2(waitUntil([&] { return !m_program->other(); }), "the error box stayed");
 
+    expectStaleScale();
     QVERIFY2(drawnAgainAt(next, scene.position(0)), qPrintable(m_why));
     SENT(m_session->setScale(started));
     QVERIFY2(drawnAgainAt(started, scene.position(0)), qPrintable(m_why));
