@@ -77,25 +77,17 @@ poll() {
     done
 }
 
-# A fresh X server on the first free display of BREVANTA_TEST_DISPLAYS (first and last).
+# A fresh X server on a display it finds free itself: it tries each number until it can listen
+# there, which sees servers of other systems on this machine too (a chroot has a /tmp, and so
+# X lock files, of its own, but shares the abstract sockets the servers listen on).
 start_x_server() {
-    local range display
-    read -r -a range <<<"${BREVANTA_TEST_DISPLAYS:-90 99}"
-    for ((display = range[0]; display <= range[1]; display++)); do
-        [[ -e /tmp/.X$display-lock ]] && continue
-        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 \
-            3>"$work/x-ready" 2>"$work/x-server.log" &
-        local pid=$!
-        # Xvfb writes its display number once it listens, or exits when the display is taken.
-        poll "the X server on :$display" eval "[[ -s '$work/x-ready' ]] || ! kill -0 $pid 2>/dev/null"
-        if [[ -s "$work/x-ready" ]]; then
-            started_pids+=("$pid")
-            export DISPLAY=":$display"
-            return
-        fi
-        wait "$pid" 2>/dev/null || true
-    done
-    fail "no free X display from :${range[0]} to :${range[1]}"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/x-ready" 2>"$work/x-server.log" &
+    local pid=$!
+    # Xvfb writes its display number once it listens.
+    poll "the X server" eval "[[ -s '$work/x-ready' ]] || ! kill -0 $pid 2>/dev/null"
+    [[ -s "$work/x-ready" ]] || fail "the X server would not start: $(cat "$work/x-server.log")"
+    started_pids+=("$pid")
+    export DISPLAY=":$(head -n 1 "$work/x-ready")"
 }
 
 # The value of a key in the [Desktop Entry] group of a desktop file.

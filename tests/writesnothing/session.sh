@@ -39,26 +39,17 @@ if [[ $mode != leaks ]]; then
     fi
 fi
 
-# A display of our own: the first free one of :80 to :89.
-display=""
-for number in $(seq 80 89); do
-    [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]] && continue
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 50); do
-        [[ -S /tmp/.X11-unix/X$number ]] && break
-        kill -0 "$xvfb" 2>/dev/null || break
-        sleep 0.1
-    done
-    # Another server may have taken the number at the same moment: ours must still be running.
-    if [[ -S /tmp/.X11-unix/X$number ]] && kill -0 "$xvfb" 2>/dev/null; then
-        pids+=("$xvfb")
-        display=":$number"
-        break
-    fi
+# A display of our own, on a number the server finds free itself (see xsession.cpp).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/x-ready" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [[ -s "$work/x-ready" ]] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
 done
-[[ -n $display ]] || fail "no virtual X server would start on :80 to :89"
-export DISPLAY=$display
+[[ -s "$work/x-ready" ]] || fail "no virtual X server would start: $(cat "$work/xvfb.log")"
+pids+=("$xvfb")
+export DISPLAY=":$(head -n 1 "$work/x-ready")"
 
 mkdir -p "$work/wm" "$work/cwd" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
