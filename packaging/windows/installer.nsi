@@ -5,14 +5,15 @@
 ; its directory page, or /D=), adds a Start-menu shortcut and an entry in Apps and Features, and
 ; leaves an uninstaller that takes away exactly what it made. Installed over an earlier version,
 ; it first runs that version's uninstaller, so one entry and no stale file remain.
-Unicode true
+; A 64-bit Unicode installer: it runs where the program does, and sees the 64-bit registry and
+; Program Files as they are.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
 !include MUI2.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 !define PRODUCT "Brevanta"
 !define PUBLISHER "The Brevanta developers"
@@ -39,9 +40,6 @@ BrandingText "${PRODUCT} ${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
 
-LangString NeedsWindows64 ${LANG_ENGLISH} "${PRODUCT} needs 64-bit Windows."
-LangString NeedsWindows64 ${LANG_RUSSIAN} "Для ${PRODUCT} нужна 64-разрядная Windows."
-
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
@@ -51,11 +49,6 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${PUBLISHER}"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP|MB_OK "$(NeedsWindows64)" /SD IDOK
-        Abort
-    ${EndIf}
-    ; The Setup is a 32-bit program: the 64-bit registry and folders are the program's.
     SetRegView 64
     SetShellVarContext all
 FunctionEnd
