@@ -1,5 +1,5 @@
 ; Brevanta's Setup for 64-bit Windows (NSIS 3, Modern UI 2), made by scripts/build-windows:
-;   makensis -DVERSION=1.0.0 -DSTAGE=<installed folder> -DFILES=<install list>
+;   makensis -DVERSION=1.0.0 -DICON=<brevanta.ico> -DFILES=<install list>
 ;            -DUNFILES=<removal list> -DSIZE_KB=<size> -DOUTFILE=<setup.exe> installer.nsi
 ; It installs for every user of the machine into Program Files\Brevanta (or the folder picked on
 ; its directory page, or /D=), adds a Start-menu shortcut and an entry in Apps and Features, and
@@ -25,8 +25,8 @@ InstallDir "$PROGRAMFILES64\${PRODUCT}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
-!define MUI_ICON "${STAGE}/brevanta.ico"
-!define MUI_UNICON "${STAGE}/brevanta.ico"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Brevanta.exe"
 
