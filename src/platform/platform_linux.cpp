@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -142,6 +143,16 @@ bool compositorDrawsWindowFrames()
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return offered || !answered;
+}
+
+Qt::WindowFlags fixedFrameFlags()
+{
+    return {};
+}
+
+void endProcessNow(int exitCode)
+{
+    std::quick_exit(exitCode);
 }
 
 } // namespace platform

@@ -1,49 +1,11 @@
 #include "platform.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStandardPaths>
-#include <QTimer>
 
-#include <system_error>
+#include <cstdlib>
 
+// What the portable layer answers beyond platform_qt.cpp, for systems without Tahoma.
 namespace platform {
-
-void tuneHeapForStartUp() { }
-
-void handBackPages(const char*, const char*) { }
-
-FileRead readRegularFile(const QString& path, qint64 maxBytes)
-{
-    // Looked at before it is opened, so that a pipe or device is never opened, and so never
-    // blocks the program.
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isDir()) {
-            return { FileRead::Outcome::Failed, {},
-                QString::fromStdString(std::make_error_code(std::errc::is_a_directory).message()) };
-        }
-        if (!info.isFile())
-            return { FileRead::Outcome::NotARegularFile, {}, {} };
-        if (info.size() > maxBytes)
-            return { FileRead::Outcome::TooLarge, {}, {} };
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { FileRead::Outcome::Failed, {}, file.errorString() };
-    // The open file's size, should it have changed since it was looked at.
-    const qint64 size = file.size();
-    if (size > maxBytes)
-        return { FileRead::Outcome::TooLarge, {}, {} };
-    QByteArray bytes = file.read(size);
-    if (file.error() != QFileDevice::NoError)
-        return { FileRead::Outcome::Failed, {}, file.errorString() };
-    return { FileRead::Outcome::Read, bytes, {} };
-}
-
-void loadFontConfiguration() { }
 
 QStringList substituteFontFiles()
 {
@@ -58,30 +20,14 @@ QStringList substituteFontFiles()
     return files;
 }
 
-void watchOutputScales(QObject* owner, std::function<void()> changed)
+Qt::WindowFlags fixedFrameFlags()
 {
-    // With no connection of its own to the compositor, the screens' ratios are looked at now
-    // and then: Qt 6.4 takes an output's new scale into its screen, but says nothing of it.
-    const auto ratios = [] {
-        QList<qreal> all;
-        for (const QScreen* screen : QGuiApplication::screens())
-            all.append(screen->devicePixelRatio());
-        return all;
-    };
-    auto* timer = new QTimer(owner);
-    QObject::connect(timer, &QTimer::timeout, owner,
-        [ratios, changed = std::move(changed), seen = ratios()]() mutable {
-            if (QList<qreal> now = ratios(); now != seen) {
-                seen = std::move(now);
-                changed();
-            }
-        });
-    timer->start(250);
+    return {};
 }
 
-bool compositorDrawsWindowFrames()
+void endProcessNow(int exitCode)
 {
-    return true;
+    std::quick_exit(exitCode);
 }
 
 } // namespace platform
