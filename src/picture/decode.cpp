@@ -11,7 +11,7 @@
 
 namespace {
 
-std::mutex asked;
+std::mutex askedLock;
 
 std::vector<DecodeAsked>& askedSoFar()
 {
@@ -23,7 +23,7 @@ std::vector<DecodeAsked>& askedSoFar()
 
 std::vector<DecodeAsked> decodesAsked()
 {
-    const std::scoped_lock lock(asked);
+    const std::scoped_lock lock(askedLock);
     return askedSoFar();
 }
 
@@ -31,7 +31,7 @@ QImage decodeAt(const QByteArray& encoded, bool readInPlace, const QByteArray& f
     QSize deviceSize)
 {
     {
-        const std::scoped_lock lock(asked);
+        const std::scoped_lock lock(askedLock);
         askedSoFar().push_back({ size, deviceSize, std::this_thread::get_id() });
     }
     if (format == "jpeg" && deviceSize != size) {

@@ -20,7 +20,6 @@ struct DecodeAsked {
     QSize size;
     QSize deviceSize;
     std::thread::id thread;
-    friend bool operator==(const DecodeAsked&, const DecodeAsked&) = default;
 };
 
 // Every decode asked for so far in this process, in order, from any thread: how a test sees
