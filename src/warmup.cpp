@@ -42,9 +42,9 @@ void warmUp(int argc, const char* const* argv)
     TApplication::whenQtIsUp([boardWaited = !density] {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const qreal ratio = screen ? screen->devicePixelRatio() : 1;
-        std::vector<AheadPicture> pictures = TForm1::pawnPictures();
+        // Each on a thread of its own, so that the pawns do not wait for the board.
         if (boardWaited)
-            pictures.insert(pictures.begin(), TForm1::boardPicture());
-        decodeAhead(pictures, ratio);
+            decodeAhead({ TForm1::boardPicture() }, ratio);
+        decodeAhead(TForm1::pawnPictures(), ratio);
     });
 }
