@@ -283,12 +283,17 @@ void FirstDensityTest::platformFollowsQtsChoice()
 void FirstDensityTest::boardIsPreparedOnceAtTheDensity_data()
 {
     QTest::addColumn<int>("xftDpi");
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<qreal>("density");
     QTest::addColumn<int>("boardDecodes");
 
     // At 2 the build's rendering is drawn; at 1.5 the board is decoded once, ahead.
-    QTest::newRow("Xft.dpi 192") << 192 << 0;
-    QTest::newRow("Xft.dpi 144") << 144 << 1;
-    QTest::newRow("Xft.dpi 96") << 96 << 0;
+    QTest::newRow("Xft.dpi 192") << 192 << QStringList() << 2.0 << 0;
+    QTest::newRow("Xft.dpi 144") << 144 << QStringList() << 1.5 << 1;
+    QTest::newRow("Xft.dpi 96") << 96 << QStringList() << 1.0 << 0;
+    // Not known before Qt starts: decoded once Qt knows it, still before the first paint.
+    QTest::newRow("measured by Qt")
+        << 0 << QStringList { "QT_USE_PHYSICAL_DPI=1", "QT_SCALE_FACTOR=1.5" } << 1.5 << 1;
 }
 
 void FirstDensityTest::boardIsPreparedOnceAtTheDensity()
@@ -296,19 +301,21 @@ void FirstDensityTest::boardIsPreparedOnceAtTheDensity()
     if (!qEnvironmentVariableIsSet("BREVANTA_TEST_XSERVER"))
         QSKIP("needs an X server of its own (the test tst_firstdensity_under_x)");
     QFETCH(int, xftDpi);
+    QFETCH(QStringList, variables);
+    QFETCH(qreal, density);
     QFETCH(int, boardDecodes);
 
     setXftDpi(xftDpi);
-    // The child prints the first paint's device size of the board, then each decode of the
-    // board (device width, height, and whether it ran on the GUI thread, the paint's).
-    const QStringList told = runChild(QStringLiteral("--board"), {});
+    // The child prints the first paint's density, then each decode of the board (device
+    // width, height, and whether it ran on the GUI thread, the paint's).
+    const QStringList told = runChild(QStringLiteral("--board"), variables);
     QVERIFY(!told.isEmpty());
-    QCOMPARE(told[0].toDouble(), xftDpi / 96.0);
+    QCOMPARE(told[0].toDouble(), density);
     QCOMPARE((told.size() - 1) / 3, boardDecodes);
     for (qsizetype at = 1; at + 2 < told.size(); at += 3) {
         QCOMPARE(told[at + 2], QStringLiteral("ahead"));
-        QCOMPARE(QSize(told[at].toInt(), told[at + 1].toInt()),
-            deviceSizeOf(QSize(713, 534), told[0].toDouble()));
+        QCOMPARE(
+            QSize(told[at].toInt(), told[at + 1].toInt()), deviceSizeOf(QSize(713, 534), density));
     }
 }
 
