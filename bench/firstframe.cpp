@@ -31,13 +31,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Pixels = std::vector<uint32_t>;
 
-// The programs run with this process's environment: with QT_SCALE_FACTOR they lay their
-// 712 x 530 window out at that density, in as many more device pixels.
+// The programs run with this process's environment: with QT_SCALE_FACTOR, or with the X
+// server's Xft.dpi that BENCH_XFT_DPI has the harness set (as a desktop's settings daemon
+// does), they lay their 712 x 530 window out at that density, in as many more device pixels.
+int xftDpi()
+{
+    const char* dpi = std::getenv("BENCH_XFT_DPI");
+    return dpi ? std::atoi(dpi) : 0;
+}
+
 int devicePixels(int logical)
 {
     const char* factor = std::getenv("QT_SCALE_FACTOR");
-    const double scale = factor ? std::atof(factor) : 1.0;
-    return int(std::lround(logical * (scale > 0 ? scale : 1.0)));
+    double scale = factor ? std::atof(factor) : 1.0;
+    if (scale <= 0)
+        scale = 1.0;
+    if (xftDpi() > 0)
+        scale *= xftDpi() / 96.0;
+    return int(std::lround(logical * scale));
 }
 const int windowWidth = devicePixels(712);
 const int windowHeight = devicePixels(530);
@@ -78,6 +89,16 @@ public:
         // The pointer waits in a corner, away from anything that lights up under it.
         xcb_warp_pointer(m_connection, XCB_NONE, m_screen->root, 0, 0, 0, 0,
             int16_t(m_screen->width_in_pixels - 1), int16_t(m_screen->height_in_pixels - 1));
+        if (xftDpi() > 0) {
+            const std::string resources
+                = "Xft.antialias:\t1\nXft.dpi:\t" + std::to_string(xftDpi()) + "\n";
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_screen->root,
+                XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8, uint32_t(resources.size()),
+                resources.data());
+        } else {
+            // The server keeps its resources (-noreset): those of an earlier run go.
+            xcb_delete_property(m_connection, m_screen->root, XCB_ATOM_RESOURCE_MANAGER);
+        }
         xcb_flush(m_connection);
     }
     ~XServer() { xcb_disconnect(m_connection); }

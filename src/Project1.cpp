@@ -4,7 +4,7 @@
 
 int main(int argc, char** argv)
 {
-    warmUp();
+    warmUp(argc, argv);
     TApplication application(argc, argv);
     Application->initialize();
     Application->setMainFormOnTaskBar(true);

@@ -76,7 +76,7 @@ void BuiltInPicturesTest::drawsAsAPlainDecode()
     QFETCH(QList<QSize>, drawnAt);
 
     if (decodedAhead.isValid())
-        decodeAhead({ { board, decodedAhead, filling } });
+        decodeAhead({ { board, decodedAhead, filling } }, 1);
     TPicture picture;
     picture.loadFromResource(board);
     QCOMPARE(picture.size(), QSize(3648, 2736));
@@ -94,7 +94,8 @@ void BuiltInPicturesTest::aListDecodesAheadPastAMissingPicture()
     const QString missing = QStringLiteral(":/pictures/no-such-picture.png");
     const QSize pawnSize(51, 52);
     decodeAhead({ { missing, pawnSize, filling }, { pawn, pawnSize, filling },
-        { board, QSize(356, 267), filling } });
+                    { board, QSize(356, 267), filling } },
+        1);
 
     TPicture fromAhead;
     fromAhead.loadFromResource(pawn);
@@ -202,7 +203,7 @@ void BuiltInPicturesTest::drawsFromTheRenderingAtTwiceTheResolution()
 
     // At the offscreen screen's density of 1 logical pixels are device pixels.
     if (decodedAhead.isValid())
-        decodeAhead({ { resource, decodedAhead, filling } });
+        decodeAhead({ { resource, decodedAhead, filling } }, 1);
     TPicture picture;
     picture.loadFromResource(resource);
     // The picture is laid out at its 96-dpi size whatever it is drawn from.

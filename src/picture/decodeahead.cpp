@@ -6,9 +6,7 @@
 #include "pictureerrors.h"
 #include "picturesources.h"
 
-#include <QGuiApplication>
 #include <QHash>
-#include <QScreen>
 
 #include <exception>
 #include <memory>
@@ -24,20 +22,9 @@ QHash<QString, AheadDecode>& aheadDecodes()
     return decodes;
 }
 
-// The device pixel ratio the first window will most likely have: its screen's once Qt is up,
-// before that the scale factor asked for, as at 96 dpi.
-qreal likelyDevicePixelRatio()
-{
-    if (qGuiApp && QGuiApplication::primaryScreen())
-        return QGuiApplication::primaryScreen()->devicePixelRatio();
-    bool ok = false;
-    const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
-    return ok && factor > 0 ? factor : 1.0;
-}
-
 } // namespace
 
-void decodeAhead(const std::vector<AheadPicture>& pictures)
+void decodeAhead(const std::vector<AheadPicture>& pictures, qreal ratio)
 {
     struct Job {
         BuiltInPicture picture;
@@ -46,7 +33,6 @@ void decodeAhead(const std::vector<AheadPicture>& pictures)
     };
     auto jobs = std::make_shared<std::vector<Job>>();
     std::vector<std::pair<QString, AheadDecode>> begun;
-    const qreal ratio = likelyDevicePixelRatio();
     for (const AheadPicture& ahead : pictures) {
         // The header is read here, not on the decoding thread: the first reader makes this the
         // thread Qt takes for its main thread, and it looks Qt's image format plugins up, which
@@ -63,14 +49,8 @@ void decodeAhead(const std::vector<AheadPicture>& pictures)
         const QSize deviceSize
             = deviceSizeOf(drawnRect(picture.size, ahead.box, ahead.mode).size(), ratio);
         // Rendered by the build at this size: nothing is left to decode.
-        if (const QImage rendering = builtInRendering(ahead.resourcePath, deviceSize);
-            !rendering.isNull()) {
-            std::promise<QImage> rendered;
-            rendered.set_value(rendering);
-            aheadDecodes().insert(
-                ahead.resourcePath, AheadDecode { deviceSize, rendered.get_future().share() });
+        if (!builtInRendering(ahead.resourcePath, deviceSize).isNull())
             continue;
-        }
         // Decoded from the picture that is drawn at that size, as PictureData picks it.
         const QString denser = denserResourcePath(ahead.resourcePath);
         if (!denser.isEmpty() && drawsFromDenser(picture.size, deviceSize)) {

@@ -19,13 +19,13 @@ struct AheadPicture {
 };
 
 // Starts decoding built-in pictures, one after another on a thread of their own, at the size
-// each is going to be drawn at the density the first window will most likely have, so that
-// they are ready by their first paint: the next load of each takes its decode over. Before
-// QApplication exists only opaque pictures may be given: scaling one with an alpha channel
-// goes through QPainter, which reads the application's font. A picture that the build has
-// rendered at its size (builtinrenderings.h) is handed over as it is, with nothing to decode.
-// Used by the GUI thread only.
-void decodeAhead(const std::vector<AheadPicture>& pictures);
+// each is going to be drawn at on a screen of `devicePixelRatio`, so that they are ready by
+// their first paint: the next load of each takes its decode over. Before QApplication exists
+// only opaque pictures may be given: scaling one with an alpha channel goes through QPainter,
+// which reads the application's font. A picture that the build has rendered at its size
+// (builtinrenderings.h) is left alone: its paint draws that rendering. Used by the GUI thread
+// only.
+void decodeAhead(const std::vector<AheadPicture>& pictures, qreal devicePixelRatio);
 
 // A decode begun ahead, at the device size it was begun for.
 struct AheadDecode {

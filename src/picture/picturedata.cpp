@@ -1,5 +1,6 @@
 #include "picturedata.h"
 
+#include "builtinrenderings.h"
 #include "decode.h"
 #include "pictureerrors.h"
 #include "picturesources.h"
@@ -52,6 +53,12 @@ QPixmap PictureData::rendered(QSize deviceSize) const
 
 QImage PictureData::scaledImage(QSize deviceSize) const
 {
+    // A decode begun ahead stays for the size it was begun for: Qt 6.5 and later draw the first
+    // frame at a Wayland output's whole scale, then at its fractional one.
+    if (!m_buildRenderings.isEmpty()) {
+        if (QImage rendering = builtInRendering(m_buildRenderings, deviceSize); !rendering.isNull())
+            return rendering;
+    }
     if (m_ahead.image.valid()) {
         // Waits for the decode begun ahead; at any other size its result goes unused.
         const AheadDecode ahead = std::exchange(m_ahead, AheadDecode());

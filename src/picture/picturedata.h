@@ -26,6 +26,13 @@ public:
     // Takes over a decode begun ahead, used if the picture is first drawn at its size.
     void adopt(AheadDecode ahead) { m_ahead = std::move(ahead); }
 
+    // Draws from the renderings the build made of this built-in picture (builtinrenderings.h)
+    // at the sizes it made them, whatever was decoded ahead: those paints decode nothing.
+    void drawFromBuildRenderings(QString resourcePath)
+    {
+        m_buildRenderings = std::move(resourcePath);
+    }
+
     using Loader = std::function<std::shared_ptr<const PictureData>(const QString&)>;
     // The built-in picture at twice the resolution (picturesources.h), drawn from at device
     // sizes larger than this one. Loaded with `load` when first drawn, unless it comes already
@@ -47,6 +54,7 @@ private:
     const bool m_readInPlace;
     mutable QImage m_image;
     mutable AheadDecode m_ahead;
+    QString m_buildRenderings;
     mutable Renderings m_renderings;
     mutable QString m_denserPath;
     mutable std::shared_ptr<const PictureData> m_denser;

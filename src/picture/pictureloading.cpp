@@ -57,6 +57,7 @@ std::shared_ptr<PictureData> builtInPictureData(const QString& resourcePath)
 std::shared_ptr<const PictureData> pictureFromResource(const QString& resourcePath)
 {
     auto data = builtInPictureData(resourcePath);
+    data->drawFromBuildRenderings(resourcePath);
     AheadDecode ahead = takeAheadDecode(resourcePath);
     const QString denserPath = denserResourcePath(resourcePath);
     if (!denserPath.isEmpty()) {

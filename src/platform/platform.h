@@ -7,6 +7,7 @@
 #include <QtCore/qnamespace.h>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -49,6 +50,14 @@ void loadFontConfiguration();
 // Font files to add to the program's fonts: faces that stand in for Tahoma on machines without
 // it. Only files that exist are named.
 QStringList substituteFontFiles();
+
+// The device pixel ratio Qt is going to give the program's first window once it is on its
+// screen, asked before QGuiApplication is made (`argc` and `argv` as main() has them), with
+// the answer Qt then reaches: X11's Xft.dpi, a Wayland output's scale (or, with Qt 6.5 and
+// later, its fractional scale, to which the window comes after a first frame at the whole
+// scale), and Qt's own variables (QT_SCALE_FACTOR and the rest). Nothing where it cannot be
+// known cheaply; the portable platform knows it only where Qt's variables decide it.
+std::optional<qreal> firstWindowDensity(int argc, const char* const* argv);
 
 // Calls `changed` whenever an output of the Wayland session announces a new scale, for as long
 // as `owner` lives. Qt 6.4 keeps such a change to itself when the output's size in logical

@@ -1,10 +1,8 @@
 #include "platform.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
-#include <wayland-client.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -113,36 +111,6 @@ QStringList substituteFontFiles()
             files.append(QString::fromLatin1(path));
     }
     return files;
-}
-
-namespace {
-
-void noteGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t)
-{
-    if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-        *static_cast<bool*>(data) = true;
-}
-
-void noteGlobalRemoved(void*, wl_registry*, uint32_t) { }
-
-} // namespace
-
-bool compositorDrawsWindowFrames()
-{
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return true;
-    // A connection of its own, to the compositor Qt's is made to, for one look at its globals.
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display)
-        return true;
-    bool offered = false;
-    static const wl_registry_listener listener { noteGlobal, noteGlobalRemoved };
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &offered);
-    const bool answered = wl_display_roundtrip(display) >= 0;
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
-    return offered || !answered;
 }
 
 Qt::WindowFlags fixedFrameFlags()

@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "qtscaling.h"
 
 // The parts of the platform layer written in Qt and standard C++ alone, which the portable and
 // the Windows layers share.
@@ -46,6 +47,30 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
 }
 
 void loadFontConfiguration() { }
+
+std::optional<qreal> firstWindowDensity(int argc, const char* const* argv)
+{
+    using namespace qtscaling;
+    if (argumentsPickThePlatform(argc, argv))
+        return std::nullopt;
+    const Environment environment = Environment::ofProcess();
+    switch (platformsToTry(environment).constFirst()) {
+    case Platform::Offscreen:
+        return devicePixelRatio(environment, 96);
+    case Platform::X11:
+        return devicePixelRatioSetByEnvironment(environment);
+    case Platform::Other:
+#ifdef Q_OS_WIN
+        // Windows scales nothing itself: Qt works the ratio out from the monitor's dpi.
+        return devicePixelRatioSetByEnvironment(environment);
+#else
+        return std::nullopt; // a platform may scale by its own ratio, as macOS does
+#endif
+    case Platform::Wayland:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
 void watchOutputScales(QObject* owner, std::function<void()> changed)
 {
