@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-BrevantaProcess::BrevantaProcess(const XSession& session)
+BrevantaProcess::BrevantaProcess(const XDesktop& session)
     : m_session(session)
 {
 }
@@ -67,12 +67,12 @@ QPoint BrevantaProcess::onScreen(QPointF logical) const
 
 bool BrevantaProcess::moveTo(QPointF at) const
 {
-    return m_session.xdotool(XSession::pointerTo(onScreen(at)));
+    return m_session.xdotool(XDesktop::pointerTo(onScreen(at)));
 }
 
 bool BrevantaProcess::click(QPointF at, int button) const
 {
-    return m_session.xdotool(XSession::pointerTo(onScreen(at))
+    return m_session.xdotool(XDesktop::pointerTo(onScreen(at))
                + QStringList { QStringLiteral("click"), QString::number(button) })
         && waitForWindowManager();
 }
@@ -81,7 +81,7 @@ bool BrevantaProcess::doubleClick(QPointF at) const
 {
     // Well inside any double-click time, whatever the load on the machine: the server stamps
     // the events as they arrive, and those stamps are what the program compares.
-    return m_session.xdotool(XSession::pointerTo(onScreen(at))
+    return m_session.xdotool(XDesktop::pointerTo(onScreen(at))
                + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"),
                    QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("40"),
                    QStringLiteral("1") })
@@ -90,17 +90,17 @@ bool BrevantaProcess::doubleClick(QPointF at) const
 
 bool BrevantaProcess::drag(QPointF from, const QList<QPointF>& path, int button) const
 {
-    QStringList commands = XSession::pointerTo(onScreen(from));
+    QStringList commands = XDesktop::pointerTo(onScreen(from));
     commands << QStringLiteral("mousedown") << QString::number(button);
     for (QPointF point : path)
-        commands << XSession::pointerTo(onScreen(point));
+        commands << XDesktop::pointerTo(onScreen(point));
     commands << QStringLiteral("mouseup") << QString::number(button);
     return m_session.xdotool(commands) && waitForWindowManager();
 }
 
 bool BrevantaProcess::park() const
 {
-    return m_session.xdotool(XSession::pointerTo(QPoint(0, 0)));
+    return m_session.xdotool(XDesktop::pointerTo(QPoint(0, 0)));
 }
 
 bool BrevantaProcess::waitForWindowManager() const

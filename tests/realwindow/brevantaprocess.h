@@ -2,7 +2,7 @@
 #define BREVANTA_TESTS_REALWINDOW_BREVANTAPROCESS_H
 
 #include "programprocess.h"
-#include "xsession.h"
+#include "xdesktop.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,7 +18,7 @@ public:
         QMap<QString, QByteArray> filesInFolder; // e.g. "02.png" -> its bytes
     };
 
-    explicit BrevantaProcess(const XSession& session);
+    explicit BrevantaProcess(const XDesktop& session);
     BrevantaProcess(const BrevantaProcess&) = delete;
     BrevantaProcess& operator=(const BrevantaProcess&) = delete;
 
@@ -62,7 +62,7 @@ public:
     QString output() const { return m_process.output(); }
 
 private:
-    const XSession& m_session;
+    const XDesktop& m_session;
     ProgramProcess m_process;
     qreal m_scale = 1;
     XWindow m_window = 0;

@@ -4,7 +4,7 @@
 #include "screenwaits.h"
 #include "sharedrows.h"
 #include "testpictures.h"
-#include "xsession.h"
+#include "xdesktop.h"
 
 #include <QDir>
 #include <QtTest>
@@ -81,7 +81,7 @@ private:
     bool denseScene(qreal scale, DenseScene* scene);
     DenseScene m_plain; // at 96 dpi
 
-    std::unique_ptr<XSession> m_x;
+    std::unique_ptr<XDesktop> m_x;
     std::unique_ptr<BrevantaProcess> m_program;
     QImage m_lastShot;
     QString m_why;
@@ -93,7 +93,7 @@ private:
 
 void RealWindowTest::initTestCase()
 {
-    m_x = std::make_unique<XSession>();
+    m_x = std::make_unique<XDesktop>();
     QString error;
     QVERIFY2(m_x->start(screenSize, &error), qPrintable(error));
 }
@@ -193,7 +193,7 @@ void RealWindowTest::windowManagerCannotResizeOrMaximiseIt()
     const QMargins frame = m_program->frame();
     const QRect outer = client.marginsAdded(frame);
 
-    auto at = &XSession::pointerTo;
+    auto at = &XDesktop::pointerTo;
     bool sent = false;
     if (attempt == QStringLiteral("button")) {
         // Openbox draws it beside iconify even when the window cannot be maximised.
@@ -277,7 +277,7 @@ void RealWindowTest::closingTheWindowEndsTheProgram()
         sent = m_x->xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), id,
             QStringLiteral("key"), QStringLiteral("alt+F4") });
     } else if (how == QStringLiteral("button")) {
-        sent = m_x->xdotool(XSession::pointerTo(QPoint(outer.right() - 10, outer.top() + 10))
+        sent = m_x->xdotool(XDesktop::pointerTo(QPoint(outer.right() - 10, outer.top() + 10))
             + QStringList { QStringLiteral("click"), QStringLiteral("1") });
     } else {
         m_x->run(
@@ -335,7 +335,7 @@ void RealWindowTest::fiveWallsStackAndEachDragTakesTheTopOne()
     const QImage wall = decodedAt(assetPath(QStringLiteral("wall.png")), Layout::wall);
     QList<int> walls;
     // Five clicks in a row, as quick as a user's.
-    SENT(m_x->xdotool(XSession::pointerTo(m_program->onScreen(addWall))
+    SENT(m_x->xdotool(XDesktop::pointerTo(m_program->onScreen(addWall))
         + QStringList { QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("5"),
             QStringLiteral("--delay"), QStringLiteral("120"), QStringLiteral("1") }));
     SENT(m_program->waitForWindowManager());
@@ -449,7 +449,7 @@ void RealWindowTest::badWallPictureShowsAnErrorBox()
     } else {
         // OK is the box's only button, at its lower right corner.
         const QRect area = m_x->geometry(box);
-        SENT(m_x->xdotool(XSession::pointerTo(QPoint(area.right() - 30, area.bottom() - 22))
+        SENT(m_x->xdotool(XDesktop::pointerTo(QPoint(area.right() - 30, area.bottom() - 22))
             + QStringList { QStringLiteral("click"), QStringLiteral("1") }));
         SENT(m_program->waitForWindowManager());
     }

@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TESTS_REALWINDOW_XSESSION_H
-#define BREVANTA_TESTS_REALWINDOW_XSESSION_H
+#ifndef BREVANTA_TESTS_REALWINDOW_SESSIONS_XDESKTOP_H
+#define BREVANTA_TESTS_REALWINDOW_SESSIONS_XDESKTOP_H
 
 #include "polling.h"
 
@@ -20,12 +20,12 @@ using XWindow = quint32;
 
 // A desktop of its own: a virtual X server on a free display, the openbox window manager with
 // Debian's default configuration, and the X tools a user's input and a screenshot go through.
-class XSession {
+class XDesktop {
 public:
-    XSession() = default;
-    ~XSession();
-    XSession(const XSession&) = delete;
-    XSession& operator=(const XSession&) = delete;
+    XDesktop() = default;
+    ~XDesktop();
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
 
     // Starts the server and the window manager; on failure says why in *error.
     bool start(QSize screenSize, QString* error);
@@ -73,4 +73,4 @@ private:
 // Numbers in xprop's text ("1, 1, 20, 1" or "window id # 0x600006, 0x600010").
 QList<quint32> numbersIn(const QString& text);
 
-#endif // BREVANTA_TESTS_REALWINDOW_XSESSION_H
+#endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_XDESKTOP_H

@@ -1,4 +1,4 @@
-#include "xsession.h"
+#include "xdesktop.h"
 
 #include "toolrun.h"
 
@@ -26,18 +26,18 @@ QList<quint32> numbersIn(const QString& text)
     return numbers;
 }
 
-XSession::~XSession()
+XDesktop::~XDesktop()
 {
     stop();
 }
 
-void XSession::stop()
+void XDesktop::stop()
 {
     finish(m_windowManager);
     finish(m_server);
 }
 
-bool XSession::start(QSize screenSize, QString* error)
+bool XDesktop::start(QSize screenSize, QString* error)
 {
     for (const char* tool :
         { "Xvfb", "openbox", "xmessage", "xdotool", "xprop", "xwininfo", "wmctrl", "import" }) {
@@ -108,7 +108,7 @@ bool XSession::start(QSize screenSize, QString* error)
     }
 }
 
-QProcessEnvironment XSession::environment() const
+QProcessEnvironment XDesktop::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
@@ -125,12 +125,12 @@ QProcessEnvironment XSession::environment() const
     return environment;
 }
 
-QByteArray XSession::run(const QString& tool, const QStringList& arguments, bool* ok) const
+QByteArray XDesktop::run(const QString& tool, const QStringList& arguments, bool* ok) const
 {
     return runTool(environment(), tool, arguments, ok, &m_lastFailure);
 }
 
-bool XSession::xdotool(const QStringList& commands) const
+bool XDesktop::xdotool(const QStringList& commands) const
 {
     // xdotool leaves without waiting for the server, which may then read the next tool's
     // input first: a pointer moved away could overtake the release that ends a drag. A query
@@ -141,13 +141,13 @@ bool XSession::xdotool(const QStringList& commands) const
     return ok;
 }
 
-QStringList XSession::pointerTo(QPoint at)
+QStringList XDesktop::pointerTo(QPoint at)
 {
     // Not --sync: it waits for a move that never comes when the pointer is there already.
     return { QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()) };
 }
 
-QImage XSession::grabScreen() const
+QImage XDesktop::grabScreen() const
 {
     bool ok = false;
     const QByteArray ppm = run(QStringLiteral("import"),
@@ -196,20 +196,20 @@ QMap<QString, QString> parseProperties(const QByteArray& text)
 
 } // namespace
 
-QMap<QString, QString> XSession::properties(XWindow window, const QStringList& names) const
+QMap<QString, QString> XDesktop::properties(XWindow window, const QStringList& names) const
 {
     return parseProperties(run(QStringLiteral("xprop"),
         QStringList { QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype") }
             + names));
 }
 
-QMap<QString, QString> XSession::rootProperties(const QStringList& names) const
+QMap<QString, QString> XDesktop::rootProperties(const QStringList& names) const
 {
     return parseProperties(run(QStringLiteral("xprop"),
         QStringList { QStringLiteral("-root"), QStringLiteral("-notype") } + names));
 }
 
-QRect XSession::geometry(XWindow window, bool* ok) const
+QRect XDesktop::geometry(XWindow window, bool* ok) const
 {
     bool ran = false;
     const QString info = QString::fromUtf8(
@@ -227,14 +227,14 @@ QRect XSession::geometry(XWindow window, bool* ok) const
     return rect;
 }
 
-QList<XWindow> XSession::clients() const
+QList<XWindow> XDesktop::clients() const
 {
     return numbersIn(rootProperties({ QStringLiteral("_NET_CLIENT_LIST") })
                          .value(QStringLiteral("_NET_CLIENT_LIST"))
                          .remove(QStringLiteral("window id #")));
 }
 
-XWindow XSession::activeWindow() const
+XWindow XDesktop::activeWindow() const
 {
     const QList<quint32> active = numbersIn(rootProperties({ QStringLiteral("_NET_ACTIVE_WINDOW") })
                                                 .value(QStringLiteral("_NET_ACTIVE_WINDOW"))
@@ -242,7 +242,7 @@ XWindow XSession::activeWindow() const
     return active.isEmpty() ? 0 : active.first();
 }
 
-QMargins XSession::frameExtents(XWindow window) const
+QMargins XDesktop::frameExtents(XWindow window) const
 {
     const QList<quint32> extents
         = numbersIn(properties(window, { QStringLiteral("_NET_FRAME_EXTENTS") })
@@ -253,7 +253,7 @@ QMargins XSession::frameExtents(XWindow window) const
     return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
 }
 
-bool XSession::windowManagerRoundTrip(XWindow window) const
+bool XDesktop::windowManagerRoundTrip(XWindow window) const
 {
     const QString id = QString::number(window);
     auto above = [&] {
