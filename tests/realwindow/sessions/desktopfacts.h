@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // What a desktop offers the checks, and where it differs, as data: a group checks what the
 // desktop can show and, where it cannot, skips with the reason given here (never silently).
@@ -46,6 +47,9 @@ struct WindowOffers {
     QString detail;
     // The icon sizes the window gives the desktop (X11's _NET_WM_ICON), empty where untold.
     QList<int> iconSizes;
+    // Further things the desktop was told, in its own terms, each with whether it is what a
+    // window of fixed size, without maximise, says (X11's Motif hints, _NET_WM_ALLOWED_ACTIONS).
+    QList<std::pair<QString, bool>> told;
 };
 
 struct DesktopFacts {
@@ -58,6 +62,9 @@ struct DesktopFacts {
     // Where the frame depends on the window, the session's newWallMargins() overrides it.
     QMargins frameTheProgramKnows;
 
+    // A refused resize leaves the window where it was; sway instead gives the window the area
+    // asked for and draws it in that area's middle.
+    bool refusedResizeKeepsThePlace = true;
     // A title bar whose buttons the checks can press (sway draws none).
     Capability titleBarButtons;
     // The title bar offers maximise although the window cannot be maximised (openbox draws the

@@ -2,6 +2,7 @@
 #define BREVANTA_TESTS_REALWINDOW_SESSIONS_DESKTOPSESSION_H
 
 #include "desktopfacts.h"
+#include "programprocess.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,11 +12,14 @@
 #include <QMargins>
 #include <QPoint>
 #include <QPointF>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // One desktop the real-window groups (tests/realwindow/groups/) run the built program on: it
@@ -100,13 +104,14 @@ public:
     // The program, one at a time: started from a new folder of its own as the current
     // directory, waiting until the desktop shows its main window. stopProgram() ends it (and
     // leaves the desktop empty for the next check) and is safe when none runs.
+    // The others work on m_process, where startProgram() keeps the program it started.
     virtual bool startProgram(const ProgramStart& how, QString* error) = 0;
-    virtual void stopProgram() = 0;
-    virtual bool programRunning() const = 0;
+    virtual void stopProgram();
+    virtual bool programRunning() const;
     // Waits for the program to end by itself; *exitCode is its status.
-    virtual bool waitForExit(int timeoutMs, int* exitCode) = 0;
-    virtual QString programFolder() const = 0;
-    virtual QString programOutput() const = 0; // what it printed
+    virtual bool waitForExit(int timeoutMs, int* exitCode);
+    virtual QString programFolder() const;
+    virtual QString programOutput() const; // what it printed
     // The program's density: the one it was started with, or the output's.
     virtual qreal density() const = 0;
     // Whether the desktop shows no window of a program started here.
@@ -154,6 +159,8 @@ public:
     // a whole device pixel, where the desktop would draw it filtered across pixels otherwise
     // (facts().wholeDevicePixelPlacement).
     virtual bool placeOnWholeDevicePixels();
+    // Whether the client area's corner is on a whole device pixel now.
+    virtual bool cornerOnWholeDevicePixel() const;
     // The size in device pixels of the last buffer the program drew its window in (from a traced
     // start, facts().tracedBuffers).
     virtual QSize lastBufferSize() const;
@@ -168,12 +175,24 @@ public:
     // group), each carried out by attempt(). Every one must leave the window as it was.
     virtual QStringList refusals() const = 0;
     virtual bool attempt(const QString& refusal) = 0;
+    // Undoes what an attempt changed in how the desktop lays the window out (sway's tiling),
+    // true when there was something to undo.
+    virtual bool undoAttempt(const QString& refusal);
     // The ways a player closes the window here (data rows), each carried out by close().
     virtual QStringList closings() const = 0;
     virtual bool close(const QString& closing) = 0;
     // What the desktop tells of the window's size and actions beyond its rectangles (X11's
     // size hints and allowed actions, KWin's maximizable), to be checked by the window group.
     virtual WindowOffers offers() const;
+
+protected:
+    // Starts the program as startProgram() does, on a desktop whose programs see `environment`,
+    // on Qt's platform plugin `platform`, and waits until shown() (30 seconds, as a loaded
+    // machine may take); on failure *error names the desktop and what the program said.
+    bool launch(const ProgramStart& how, QProcessEnvironment environment, const QString& platform,
+        const std::function<bool()>& shown, const QString& desktop, QString* error);
+
+    std::unique_ptr<ProgramProcess> m_process;
 };
 
 #endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_DESKTOPSESSION_H

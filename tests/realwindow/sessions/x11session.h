@@ -29,10 +29,6 @@ public:
 
     bool startProgram(const ProgramStart& how, QString* error) override;
     void stopProgram() override;
-    bool programRunning() const override;
-    bool waitForExit(int timeoutMs, int* exitCode) override;
-    QString programFolder() const override;
-    QString programOutput() const override;
     qreal density() const override { return m_density; }
     bool desktopEmpty() const override;
     QMargins frameTheProgramKnows() const override { return m_frame; }
@@ -49,6 +45,7 @@ public:
     QImage grabScreen() const override;
 
     QList<TitleButton> titleBarButtons(const DesktopWindow& main) const override;
+    bool restore() override;
     QStringList refusals() const override;
     bool attempt(const QString& refusal) override;
     QStringList closings() const override;
@@ -72,7 +69,6 @@ protected:
 
     DesktopFacts m_facts;
     std::unique_ptr<XDesktop> m_x;
-    std::unique_ptr<ProgramProcess> m_process;
 
 private:
     DesktopWindow describe(XWindow window) const;

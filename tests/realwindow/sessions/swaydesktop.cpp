@@ -1,4 +1,4 @@
-#include "waylandsession.h"
+#include "swaydesktop.h"
 
 #include "toolrun.h"
 
@@ -65,6 +65,9 @@ void collectViews(
         view.client = QRect(outer.topLeft() + inner.topLeft()
                 + placement.offset(inner.size(), surface, view.floating),
             surface);
+        // The title bar sway draws lies above the container's rectangle.
+        view.frame
+            = outer.adjusted(0, -rectOf(node.value(QStringLiteral("deco_rect"))).height(), 0, 0);
         view.focused = node.value(QStringLiteral("focused")).toBool();
         view.stacking = stacking;
         views->append(view);
@@ -78,12 +81,12 @@ void collectViews(
 
 } // namespace
 
-WaylandSession::~WaylandSession()
+SwayDesktop::~SwayDesktop()
 {
     stop();
 }
 
-void WaylandSession::stop()
+void SwayDesktop::stop()
 {
     m_pointer.closeWriteChannel();
     finish(m_pointer);
@@ -91,7 +94,7 @@ void WaylandSession::stop()
     finish(m_sway);
 }
 
-bool WaylandSession::start(qreal scale, QString* error)
+bool SwayDesktop::start(qreal scale, QString* error)
 {
     for (const char* tool : { "sway", "swaymsg", "grim", "wtype" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -192,13 +195,13 @@ bool WaylandSession::start(qreal scale, QString* error)
     return true;
 }
 
-QString WaylandSession::socket(const QString& pattern) const
+QString SwayDesktop::socket(const QString& pattern) const
 {
     const QStringList found = QDir(m_runtime->path()).entryList({ pattern }, QDir::System);
     return found.isEmpty() ? QString() : found.first();
 }
 
-QProcessEnvironment WaylandSession::environment() const
+QProcessEnvironment SwayDesktop::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
@@ -209,12 +212,12 @@ QProcessEnvironment WaylandSession::environment() const
     return environment;
 }
 
-QByteArray WaylandSession::run(const QString& tool, const QStringList& arguments, bool* ok) const
+QByteArray SwayDesktop::run(const QString& tool, const QStringList& arguments, bool* ok) const
 {
     return runTool(environment(), tool, arguments, ok, &m_lastFailure);
 }
 
-bool WaylandSession::sway(const QString& command) const
+bool SwayDesktop::sway(const QString& command) const
 {
     bool ok = false;
     const QByteArray answer
@@ -229,7 +232,7 @@ bool WaylandSession::sway(const QString& command) const
     return ok;
 }
 
-bool WaylandSession::setScale(qreal scale)
+bool SwayDesktop::setScale(qreal scale)
 {
     if (!sway(QStringLiteral("output HEADLESS-1 scale %1").arg(scale)))
         return false;
@@ -237,7 +240,7 @@ bool WaylandSession::setScale(qreal scale)
     return true;
 }
 
-bool WaylandSession::setMode(QSize mode, qreal scale)
+bool SwayDesktop::setMode(QSize mode, qreal scale)
 {
     if (!sway(QStringLiteral("output HEADLESS-1 resolution %1x%2 scale %3")
                   .arg(mode.width())
@@ -249,7 +252,7 @@ bool WaylandSession::setMode(QSize mode, qreal scale)
     return true;
 }
 
-QString WaylandSession::addOutput(qreal scale)
+QString SwayDesktop::addOutput(qreal scale)
 {
     QStringList before;
     const auto names = [this] {
@@ -286,7 +289,7 @@ QString WaylandSession::addOutput(qreal scale)
     return added;
 }
 
-bool WaylandSession::pointer(const QStringList& commands) const
+bool SwayDesktop::pointer(const QStringList& commands) const
 {
     // The pointer's extent is the output's mode when the session started: positions on an
     // output of another mode are given in that extent.
@@ -316,19 +319,19 @@ bool WaylandSession::pointer(const QStringList& commands) const
     return true;
 }
 
-QStringList WaylandSession::pointerTo(QPoint device)
+QStringList SwayDesktop::pointerTo(QPoint device)
 {
     return { QStringLiteral("move"), QString::number(device.x()), QString::number(device.y()) };
 }
 
-bool WaylandSession::keys(const QStringList& arguments) const
+bool SwayDesktop::keys(const QStringList& arguments) const
 {
     bool ok = false;
     run(QStringLiteral("wtype"), arguments, &ok);
     return ok;
 }
 
-QList<SwayView> WaylandSession::views() const
+QList<SwayView> SwayDesktop::views() const
 {
     QList<SwayView> views;
     SurfacePlacement placement;
@@ -341,7 +344,7 @@ QList<SwayView> WaylandSession::views() const
     return views;
 }
 
-QImage WaylandSession::grab(QRect logical) const
+QImage SwayDesktop::grab(QRect logical) const
 {
     bool ok = false;
     const QByteArray png = run(QStringLiteral("grim"),

@@ -1,4 +1,4 @@
-#include "kwinsession.h"
+#include "kwindesktop.h"
 
 #include "polling.h"
 #include "toolrun.h"
@@ -84,19 +84,19 @@ void KWinReports::report(int serial, const QString& windows)
     this->windows = windows.toUtf8();
 }
 
-KWinSession::~KWinSession()
+KWinDesktop::~KWinDesktop()
 {
     stop();
 }
 
-void KWinSession::stop()
+void KWinDesktop::stop()
 {
     m_input.closeWriteChannel();
     finish(m_input);
     finish(m_kwin);
 }
 
-bool KWinSession::writeDesktopFile(
+bool KWinDesktop::writeDesktopFile(
     const QString& name, const QString& program, const QString& key, const QString& value) const
 {
     // KWin finds a client's desktop file by the program it runs, its canonical path.
@@ -110,7 +110,7 @@ bool KWinSession::writeDesktopFile(
     return true;
 }
 
-bool KWinSession::start(qreal scale, QString* error)
+bool KWinDesktop::start(qreal scale, QString* error)
 {
     const QString kwin = QStandardPaths::findExecutable(QStringLiteral("kwin_wayland"));
     for (const QString& tool :
@@ -230,12 +230,12 @@ bool KWinSession::start(qreal scale, QString* error)
     return true;
 }
 
-QRect KWinSession::output() const
+QRect KWinDesktop::output() const
 {
     return QRect(QPoint(0, 0), (QSizeF(m_mode) / m_scale).toSize());
 }
 
-QProcessEnvironment KWinSession::environment() const
+QProcessEnvironment KWinDesktop::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
@@ -248,7 +248,7 @@ QProcessEnvironment KWinSession::environment() const
     return environment;
 }
 
-bool KWinSession::setScale(qreal scale)
+bool KWinDesktop::setScale(qreal scale)
 {
     // kscreen-doctor, as the display settings do, through KWin's output management protocol.
     QProcessEnvironment environment = this->environment();
@@ -262,7 +262,7 @@ bool KWinSession::setScale(qreal scale)
     return ok;
 }
 
-bool KWinSession::input(const QStringList& commands) const
+bool KWinDesktop::input(const QStringList& commands) const
 {
     m_input.write((commands.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
     if (!m_input.waitForBytesWritten(toolTimeoutMs)
@@ -280,12 +280,12 @@ bool KWinSession::input(const QStringList& commands) const
     return true;
 }
 
-QStringList KWinSession::pointerTo(QPointF logical)
+QStringList KWinDesktop::pointerTo(QPointF logical)
 {
     return { QStringLiteral("move"), QString::number(logical.x()), QString::number(logical.y()) };
 }
 
-bool KWinSession::runScript(const QString& action, QList<KWinView>* views) const
+bool KWinDesktop::runScript(const QString& action, QList<KWinView>* views) const
 {
     const int serial = ++m_scripts;
     QFile script(path(QStringLiteral("report.js")));
@@ -347,14 +347,14 @@ bool KWinSession::runScript(const QString& action, QList<KWinView>* views) const
     return true;
 }
 
-QList<KWinView> KWinSession::views() const
+QList<KWinView> KWinDesktop::views() const
 {
     QList<KWinView> views;
     runScript(QString(), &views);
     return views;
 }
 
-bool KWinSession::act(const QString& id, const QString& statement) const
+bool KWinDesktop::act(const QString& id, const QString& statement) const
 {
     // Ids are KWin's own ({...} uuids), written into the script as a JSON string.
     const QString quoted
@@ -364,7 +364,7 @@ bool KWinSession::act(const QString& id, const QString& statement) const
         nullptr);
 }
 
-QImage KWinSession::grab(const QRectF& logical) const
+QImage KWinDesktop::grab(const QRectF& logical) const
 {
     // KWin takes whole logical pixels: the area around it, cut down to it in device pixels.
     const QRect area = logical.toAlignedRect();

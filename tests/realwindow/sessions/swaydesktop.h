@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TESTS_REALWINDOW_WAYLANDSESSION_H
-#define BREVANTA_TESTS_REALWINDOW_WAYLANDSESSION_H
+#ifndef BREVANTA_TESTS_REALWINDOW_SESSIONS_SWAYDESKTOP_H
+#define BREVANTA_TESTS_REALWINDOW_SESSIONS_SWAYDESKTOP_H
 
 #include "polling.h"
 
@@ -24,6 +24,7 @@ struct SwayView {
     QString name; // the title
     QString appId;
     QRect client; // in the output layout
+    QRect frame; // with the border and title bar sway draws
     bool floating = false;
     bool focused = false;
     int stacking = -1; // among the workspace's floating windows, 0 the lowest
@@ -32,12 +33,12 @@ struct SwayView {
 // A Wayland desktop of its own: headless sway (software rendering, no input devices but
 // ours), a virtual pointer that stays for the session, a virtual keyboard beside it, and the
 // tools a user's input and a screenshot go through.
-class WaylandSession {
+class SwayDesktop {
 public:
-    WaylandSession() = default;
-    ~WaylandSession();
-    WaylandSession(const WaylandSession&) = delete;
-    WaylandSession& operator=(const WaylandSession&) = delete;
+    SwayDesktop() = default;
+    ~SwayDesktop();
+    SwayDesktop(const SwayDesktop&) = delete;
+    SwayDesktop& operator=(const SwayDesktop&) = delete;
 
     // Starts sway with one output at a scale; on failure says why in *error.
     bool start(qreal scale, QString* error);
@@ -88,4 +89,4 @@ private:
     mutable QString m_lastFailure;
 };
 
-#endif // BREVANTA_TESTS_REALWINDOW_WAYLANDSESSION_H
+#endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_SWAYDESKTOP_H

@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TESTS_REALWINDOW_FRAMEDWINDOWS_H
-#define BREVANTA_TESTS_REALWINDOW_FRAMEDWINDOWS_H
+#ifndef BREVANTA_TESTS_REALWINDOW_SESSIONS_FRAMEDWINDOWS_H
+#define BREVANTA_TESTS_REALWINDOW_SESSIONS_FRAMEDWINDOWS_H
 
 #include <QImage>
 #include <QMargins>
@@ -33,4 +33,4 @@ QRect clientArea(const FramedWindow& window, qreal scale);
 std::optional<FramedWindow> findOtherWindow(
     const QImage& screen, const FramedWindow& main, qreal scale);
 
-#endif // BREVANTA_TESTS_REALWINDOW_FRAMEDWINDOWS_H
+#endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_FRAMEDWINDOWS_H

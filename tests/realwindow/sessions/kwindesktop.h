@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TESTS_REALWINDOW_KWINSESSION_H
-#define BREVANTA_TESTS_REALWINDOW_KWINSESSION_H
+#ifndef BREVANTA_TESTS_REALWINDOW_SESSIONS_KWINDESKTOP_H
+#define BREVANTA_TESTS_REALWINDOW_SESSIONS_KWINDESKTOP_H
 
 #include <QImage>
 #include <QList>
@@ -46,12 +46,12 @@ public slots:
 // session, and the compositor's own screenshots. KWin lets only the programs its desktop
 // files name use fake input and screenshots: this session writes those files for the input
 // device and for this test, so that the compositor's checks stay on.
-class KWinSession {
+class KWinDesktop {
 public:
-    KWinSession() = default;
-    ~KWinSession();
-    KWinSession(const KWinSession&) = delete;
-    KWinSession& operator=(const KWinSession&) = delete;
+    KWinDesktop() = default;
+    ~KWinDesktop();
+    KWinDesktop(const KWinDesktop&) = delete;
+    KWinDesktop& operator=(const KWinDesktop&) = delete;
 
     // Starts KWin with its output at a scale; on failure says why in *error.
     bool start(qreal scale, QString* error);
@@ -97,4 +97,4 @@ private:
     mutable QString m_lastFailure;
 };
 
-#endif // BREVANTA_TESTS_REALWINDOW_KWINSESSION_H
+#endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_KWINDESKTOP_H

@@ -1,4 +1,4 @@
-#include "muttersession.h"
+#include "mutterdesktop.h"
 
 #include "polling.h"
 #include "toolrun.h"
@@ -29,12 +29,12 @@ bool whole(qreal scale)
 
 } // namespace
 
-MutterSession::~MutterSession()
+MutterDesktop::~MutterDesktop()
 {
     stop();
 }
 
-void MutterSession::stop()
+void MutterDesktop::stop()
 {
     m_remote.closeWriteChannel();
     if (!m_remote.waitForFinished(3000))
@@ -44,7 +44,7 @@ void MutterSession::stop()
     finish(m_pipewire);
 }
 
-bool MutterSession::start(qreal scale, QString* error)
+bool MutterDesktop::start(qreal scale, QString* error)
 {
     for (const char* tool : { "mutter", "pipewire", "wireplumber" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -115,7 +115,7 @@ bool MutterSession::start(qreal scale, QString* error)
     return true;
 }
 
-QProcessEnvironment MutterSession::environment() const
+QProcessEnvironment MutterDesktop::environment() const
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : { "DISPLAY", "QT_SCALE_FACTOR", "SWAYSOCK", "PIPEWIRE_REMOTE" })
@@ -130,7 +130,7 @@ QProcessEnvironment MutterSession::environment() const
     return environment;
 }
 
-bool MutterSession::send(const QStringList& commands) const
+bool MutterDesktop::send(const QStringList& commands) const
 {
     m_remote.write((commands.join(QLatin1Char(' ')) + QLatin1Char('\n')).toUtf8());
     if (!m_remote.waitForBytesWritten(toolTimeoutMs)
@@ -147,17 +147,17 @@ bool MutterSession::send(const QStringList& commands) const
     return true;
 }
 
-QStringList MutterSession::pointerTo(QPoint device)
+QStringList MutterDesktop::pointerTo(QPoint device)
 {
     return { QStringLiteral("move"), QString::number(device.x()), QString::number(device.y()) };
 }
 
-bool MutterSession::key(int keysym) const
+bool MutterDesktop::key(int keysym) const
 {
     return send({ QStringLiteral("key"), QString::number(keysym, 16) });
 }
 
-bool MutterSession::setScale(qreal scale)
+bool MutterDesktop::setScale(qreal scale)
 {
     if (!send({ QStringLiteral("scale"), QString::number(scale) }))
         return false;
@@ -165,7 +165,7 @@ bool MutterSession::setScale(qreal scale)
     return true;
 }
 
-QImage MutterSession::grab() const
+QImage MutterDesktop::grab() const
 {
     const QString picture = path(QStringLiteral("shot.ppm"));
     if (!send({ QStringLiteral("shot"), picture })) {

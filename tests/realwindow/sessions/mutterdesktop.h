@@ -1,5 +1,5 @@
-#ifndef BREVANTA_TESTS_REALWINDOW_MUTTERSESSION_H
-#define BREVANTA_TESTS_REALWINDOW_MUTTERSESSION_H
+#ifndef BREVANTA_TESTS_REALWINDOW_SESSIONS_MUTTERDESKTOP_H
+#define BREVANTA_TESTS_REALWINDOW_SESSIONS_MUTTERDESKTOP_H
 
 #include <QImage>
 #include <QPoint>
@@ -16,12 +16,12 @@
 // WirePlumber for its screen cast, and a remote-desktop session (mutterremote.py) that real
 // pointer and key input and the screenshots go through. Everything it writes stays in its own
 // runtime and XDG folders.
-class MutterSession {
+class MutterDesktop {
 public:
-    MutterSession() = default;
-    ~MutterSession();
-    MutterSession(const MutterSession&) = delete;
-    MutterSession& operator=(const MutterSession&) = delete;
+    MutterDesktop() = default;
+    ~MutterDesktop();
+    MutterDesktop(const MutterDesktop&) = delete;
+    MutterDesktop& operator=(const MutterDesktop&) = delete;
 
     // The monitor, in device pixels: 2560 x 1440, which offers scales 1, 2 and 3, and with
     // fractional scaling the steps between. Mutter offers only scales at which the monitor's
@@ -66,4 +66,4 @@ private:
     mutable QString m_lastFailure;
 };
 
-#endif // BREVANTA_TESTS_REALWINDOW_MUTTERSESSION_H
+#endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_MUTTERDESKTOP_H

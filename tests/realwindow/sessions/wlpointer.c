@@ -19,12 +19,10 @@
  *
  * The protocol's two interfaces are declared here by hand: the client needs nothing from them
  * but their requests' opcodes and signatures. */
-#include <wayland-client.h>
+#include "wlclient.h"
 
-#include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -67,9 +65,6 @@ enum {
     pointer_destroy = 8,
 };
 
-/* linux/input-event-codes.h */
-enum { btn_left = 0x110, btn_right = 0x111, btn_middle = 0x112 };
-
 struct globals {
     struct wl_seat* seat;
     struct wl_proxy* manager;
@@ -87,15 +82,6 @@ static void announced(void* data, struct wl_registry* registry, uint32_t name,
             = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
 }
 
-static void withdrawn(void* data, struct wl_registry* registry, uint32_t name)
-{
-    (void)data;
-    (void)registry;
-    (void)name;
-}
-
-static const struct wl_registry_listener registry_listener = { announced, withdrawn };
-
 /* Event times in milliseconds, from the clock the compositor stamps its own input with. */
 static uint32_t now_ms(void)
 {
@@ -104,47 +90,31 @@ static uint32_t now_ms(void)
     return (uint32_t)(now.tv_sec * 1000 + now.tv_nsec / 1000000);
 }
 
-static int number(const char* text, long* out)
-{
-    char* end = NULL;
-    errno = 0;
-    *out = strtol(text, &end, 10);
-    return errno == 0 && end != text && *end == '\0';
-}
-
-static int button_code(long button, uint32_t* code)
-{
-    switch (button) {
-    case 1:
-        *code = btn_left;
-        return 1;
-    case 2:
-        *code = btn_middle;
-        return 1;
-    case 3:
-        *code = btn_right;
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 static void button(struct wl_proxy* pointer, uint32_t code, uint32_t pressed)
 {
     wl_proxy_marshal_flags(pointer, pointer_button, NULL, 1, 0, now_ms(), code, pressed);
     wl_proxy_marshal_flags(pointer, pointer_frame, NULL, 1, 0);
 }
 
+struct device {
+    struct wl_display* display;
+    struct wl_proxy* pointer;
+    long width, height;
+};
+
 /* Carries out one line's commands; returns what was wrong with them, or NULL. */
-static const char* run(struct wl_display* display, struct wl_proxy* pointer, long width,
-    long height, int count, char** words)
+static const char* run(void* context, int count, char** words)
 {
+    const struct device* device = context;
+    struct wl_display* display = device->display;
+    struct wl_proxy* pointer = device->pointer;
+    const long width = device->width, height = device->height;
     for (int i = 0; i < count; ++i) {
         const char* command = words[i];
         long a = 0, b = 0;
         uint32_t code = 0;
-        if (strcmp(command, "move") == 0 && i + 2 < count && number(words[i + 1], &a)
-            && number(words[i + 2], &b)) {
+        if (strcmp(command, "move") == 0 && i + 2 < count && wlclient_whole_number(words[i + 1], &a)
+            && wlclient_whole_number(words[i + 2], &b)) {
             i += 2;
             a = a < 0 ? 0 : a > width ? width : a;
             b = b < 0 ? 0 : b > height ? height : b;
@@ -153,14 +123,15 @@ static const char* run(struct wl_display* display, struct wl_proxy* pointer, lon
             wl_proxy_marshal_flags(pointer, pointer_frame, NULL, 1, 0);
         } else if ((strcmp(command, "down") == 0 || strcmp(command, "up") == 0
                        || strcmp(command, "click") == 0)
-            && i + 1 < count && number(words[i + 1], &a) && button_code(a, &code)) {
+            && i + 1 < count && wlclient_whole_number(words[i + 1], &a)
+            && wlclient_button_code(a, &code)) {
             ++i;
             if (strcmp(command, "up") != 0)
                 button(pointer, code, 1);
             if (strcmp(command, "down") != 0)
                 button(pointer, code, 0);
-        } else if (strcmp(command, "wait") == 0 && i + 1 < count && number(words[i + 1], &a)
-            && a >= 0) {
+        } else if (strcmp(command, "wait") == 0 && i + 1 < count
+            && wlclient_whole_number(words[i + 1], &a) && a >= 0) {
             ++i;
             /* What was sent so far reaches the compositor before the pause. */
             wl_display_flush(display);
@@ -184,19 +155,14 @@ static int usage(void)
 int main(int argc, char** argv)
 {
     long width = 0, height = 0;
-    if (argc != 3 || !number(argv[1], &width) || !number(argv[2], &height) || width <= 0
-        || height <= 0)
+    if (argc != 3 || !wlclient_whole_number(argv[1], &width)
+        || !wlclient_whole_number(argv[2], &height) || width <= 0 || height <= 0)
         return usage();
 
-    struct wl_display* display = wl_display_connect(NULL);
-    if (!display) {
-        fprintf(stderr, "wlpointer: no Wayland compositor to connect to\n");
-        return 1;
-    }
     struct globals globals = { NULL, NULL };
-    struct wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, &globals);
-    wl_display_roundtrip(display);
+    struct wl_display* display = wlclient_connect("wlpointer", announced, &globals);
+    if (!display)
+        return 1;
     if (!globals.manager) {
         fprintf(stderr, "wlpointer: the compositor offers no zwlr_virtual_pointer_manager_v1\n");
         return 1;
@@ -206,30 +172,12 @@ int main(int argc, char** argv)
             &zwlr_virtual_pointer_v1_interface, 1, 0, globals.seat, NULL);
 
     wl_display_roundtrip(display);
-    printf("ready\n");
-    fflush(stdout);
-    char line[4096];
-    while (fgets(line, sizeof line, stdin)) {
-        char* words[512];
-        int count = 0;
-        for (char* word = strtok(line, " \t\n"); word && count < 512; word = strtok(NULL, " \t\n"))
-            words[count++] = word;
-        const char* failure = run(display, pointer, width, height, count, words);
-        /* The compositor has handled every request once it answers one sent after them. */
-        if (wl_display_roundtrip(display) < 0) {
-            printf("error: the compositor closed the connection\n");
-            return 1;
-        }
-        if (failure)
-            printf("error: %s\n", failure);
-        else
-            printf("ok\n");
-        fflush(stdout);
-    }
+    struct device device = { display, pointer, width, height };
+    const int status = wlclient_serve(display, run, &device);
 
     wl_proxy_marshal_flags(pointer, pointer_destroy, NULL, 1, WL_MARSHAL_FLAG_DESTROY);
     wl_proxy_marshal_flags(globals.manager, manager_destroy, NULL, 1, WL_MARSHAL_FLAG_DESTROY);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
-    return 0;
+    return status;
 }
