@@ -28,6 +28,8 @@ void BehaviourGroups::badWallPictureShowsAnErrorBox()
     QFETCH(Files, files);
     QFETCH(bool, firstTurnWorks);
     QFETCH(QString, dismiss);
+    if (widerRow())
+        NEEDS(m_facts.widerRows);
     SceneModel scene;
     int wall = -1;
     DesktopWindow box;

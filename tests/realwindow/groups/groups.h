@@ -86,6 +86,8 @@ private:
     // The same, where the desktop may draw the window a pixel or two off its place.
     bool showsNearItsPlace(const SceneModel& scene);
     QImage rulesIgnoringX() const;
+    // Whether the current data row is one of DesktopFacts::widerRows.
+    static bool widerRow();
     // Where a new wall lands: half the framed window's size, the frame as the program knows it.
     QPoint newWallPlace() const;
     QImage wallPicture(const SceneModel& scene) const;

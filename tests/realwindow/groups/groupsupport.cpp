@@ -148,6 +148,14 @@ bool BehaviourGroups::showsNearItsPlace(const SceneModel& scene)
     return shown;
 }
 
+bool BehaviourGroups::widerRow()
+{
+    static const QList<QByteArray> rows { "Image4, left button",
+        "let go past the lower right corner", "let go over the title bar, up and left",
+        "corrupt 01.png on the way back" };
+    return rows.contains(QByteArray(QTest::currentDataTag()));
+}
+
 QImage BehaviourGroups::rulesIgnoringX() const
 {
     return ignoring(

@@ -25,6 +25,8 @@ void BehaviourGroups::pawnFollowsTheMouse_data()
 
 void BehaviourGroups::pawnFollowsTheMouse()
 {
+    if (widerRow())
+        NEEDS(m_facts.widerRows);
     SceneModel scene;
     STARTED(launch(&scene));
     const PawnDrag drag = pawnFollowsTheMouseRow(scene);
@@ -46,6 +48,8 @@ void BehaviourGroups::pawnDraggedOffTheWindow_data()
 
 void BehaviourGroups::pawnDraggedOffTheWindow()
 {
+    if (widerRow())
+        NEEDS(m_facts.widerRows);
     if (pastACorner())
         NEEDS(m_facts.roomPastTheCorners);
     SceneModel scene;

@@ -80,6 +80,9 @@ struct DesktopFacts {
     // (an output only a little larger than the framed window has none).
     QPoint farOutside { 760, 560 };
     Capability roomPastTheCorners;
+    // The rows of the pieces' and the error box's tables that came from one desktop's suite
+    // (more buttons and corners, a broken 01.png): each costs a start of the program.
+    Capability widerRows = Capability::yes();
     // Loaded into the program (LD_PRELOAD) to make its Wayland event threads slow to wake, as on
     // a loaded machine, for a closing row of its own; empty where the program speaks no Wayland.
     QString slowWakeLibrary;

@@ -46,6 +46,11 @@ MutterSession::MutterSession()
     // it finds room, and gives the focus to no window once it goes.
     m_facts.errorBoxWithinMain = false;
     m_facts.focusReturnsAfterTheBox = false;
+    // Its groups run one at a time, so every row is suite time: the rows that came from the
+    // other desktops' suites are left to them.
+    m_facts.widerRows
+        = Capability::no(QStringLiteral("its groups run one at a time, and the rows from the other "
+                                        "desktops' suites are left to them"));
     m_facts.placesFromScreenshots = true;
     m_facts.placementWithNextFrame = true;
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
