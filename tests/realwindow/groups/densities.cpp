@@ -176,6 +176,7 @@ void BehaviourGroups::picturesAreDrawnAgainOnAnOutputOfAnotherScale()
     // A second output beside the first, at the other scale; the window goes there and back.
     const qreal started = m_session.scale();
     const qreal other = otherScale(started);
+    SENT(m_session.addOutputAt(other));
     SENT(m_session.moveToOutputAt(other));
     QVERIFY2(drawnAgainAt(other, scene.position(0)), qPrintable(m_why));
     SENT(m_session.moveToOutputAt(std::nullopt));

@@ -91,8 +91,8 @@ private:
     // Where a new wall lands: half the framed window's size, the frame as the program knows it.
     QPoint newWallPlace() const;
     QImage wallPicture(const SceneModel& scene) const;
-    // Whether the program ends with status 0 (within ten seconds); m_why says why not.
-    bool endsWithStatusZero();
+    // Whether the program ends (within ten seconds), and with what status; m_why says why not.
+    bool ends(int* exitCode);
     // The program's error box, in front of the main window (and within it where the desktop
     // places it there), active while the main window is not.
     bool boxInFront(DesktopWindow* box) const;

@@ -71,7 +71,9 @@ void BehaviourGroups::opensPlacedActiveAndWholeEveryTime()
         const QStringList closings = m_session.closings();
         if (!closings.isEmpty()) {
             SENT(m_session.close(closings.first()));
-            QVERIFY2(endsWithStatusZero(), qPrintable(at + m_why));
+            int exitCode = -1;
+            QVERIFY2(ends(&exitCode), qPrintable(at + m_why));
+            QCOMPARE(exitCode, 0);
         }
         cleanup();
     }
@@ -247,7 +249,9 @@ void BehaviourGroups::closingTheWindowEndsTheProgram()
     } else {
         SENT(m_session.close(closing));
     }
-    QVERIFY2(endsWithStatusZero(), qPrintable(m_why));
+    int exitCode = -1;
+    QVERIFY2(ends(&exitCode), qPrintable(m_why));
+    QCOMPARE(exitCode, 0);
 }
 
 void BehaviourGroups::newWallLandsInTheMiddle()

@@ -130,10 +130,17 @@ bool SwaySession::onMain(const QString& command) const
     return id != 0 && m_sway.sway(QStringLiteral("[con_id=%1] %2").arg(id).arg(command));
 }
 
+bool SwaySession::addOutputAt(qreal scale)
+{
+    if (m_secondOutput.isEmpty())
+        m_secondOutput = m_sway.addOutput(scale);
+    return !m_secondOutput.isEmpty();
+}
+
 bool SwaySession::moveToOutputAt(std::optional<qreal> scale)
 {
-    if (scale && m_secondOutput.isEmpty())
-        m_secondOutput = m_sway.addOutput(*scale);
+    if (scale && !addOutputAt(*scale))
+        return false;
     const QString output = scale ? m_secondOutput : QStringLiteral("HEADLESS-1");
     m_windowScale = scale;
     return !output.isEmpty() && onMain(QStringLiteral("move container to output ") + output);
