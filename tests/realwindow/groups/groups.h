@@ -107,10 +107,11 @@ private:
     // Whether the window shows, at a new scale, the opening scene with the new wall and the light
     // pawn at a place, drawn as a program started at that scale draws it, and sharp.
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
-    // Whether a window drawn again at a new scale (`shown`) is what a program started afresh at
-    // that scale shows, pixel for pixel but where `ignored` marks; starts that program, and
-    // keeps both shots where they differ. (densities.cpp)
-    bool sameAsAFreshStart(const QImage& shown, const QImage& ignored = QImage());
+    // Whether a window drawn again at the output's scale now (`shown`, the board `scene`) is,
+    // pixel for pixel, what a program started afresh at that scale shows, but where the pieces
+    // stand elsewhere than at the opening; starts that program and keeps both shots where they
+    // differ. (densities.cpp; after drawnAgainAt(), one more check.)
+    bool sameAsAFreshStart(const QImage& shown, const SceneModel& scene);
 
     // densescenes.cpp: the board with a new wall, the wall turned, and the rules, at a density.
     struct DenseScene {

@@ -201,7 +201,8 @@ bool X11Session::pointer(const QList<PointerStep>& steps)
             break;
         }
     }
-    return m_x->xdotool(commands) && waitForWindowManager();
+    // Input that closed the window leaves nothing for the window manager to do with it.
+    return m_x->xdotool(commands) && (waitForWindowManager() || !m_x->clients().contains(m_window));
 }
 
 // A press in a window makes openbox freeze the pointer until it has focused and raised the
