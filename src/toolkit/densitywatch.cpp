@@ -22,6 +22,16 @@ bool qtRedrawsAtANewRatio()
     return QLibraryInfo::version() >= QVersionNumber(6, 5);
 }
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+qreal ratioOf(const QScreen* screen)
+{
+    return screen ? screen->devicePixelRatio() : 0;
+}
+
 } // namespace
 
 DensityWatch::DensityWatch(QWidget* window)
@@ -31,8 +41,7 @@ DensityWatch::DensityWatch(QWidget* window)
     window->installEventFilter(this);
     // Qt 6.4 keeps to itself an output's new scale that comes with a new mode of the same
     // logical size: heard of on a connection of the program's own.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-        && !qtRedrawsAtANewRatio())
+    if (onWayland() && !qtRedrawsAtANewRatio())
         platform::watchOutputScales(this, [this] { awaitScreenRatio(); });
 }
 
@@ -45,9 +54,15 @@ bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
         m_paintedRatio = m_window->devicePixelRatioF();
         break;
     case QEvent::Show:
+        m_placedRatio = ratioOf(m_window->screen());
         if (!m_screenChanged && m_window->windowHandle()) {
-            m_screenChanged = connect(m_window->windowHandle(), &QWindow::screenChanged, this,
-                [this](QScreen* screen) { watchScreen(screen); });
+            m_screenChanged = connect(
+                m_window->windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+                    // Placed there by the compositor, wholly on it.
+                    m_placedRatio = ratioOf(screen);
+                    watchScreen(screen);
+                    queueCheck();
+                });
             watchScreen(m_window->windowHandle()->screen());
         }
         break;
@@ -106,26 +121,32 @@ void DensityWatch::queueCheck()
 void DensityWatch::checkDensity()
 {
     m_checkQueued = false;
-    // Qt 6.4 gives the window its screen's new ratio only when the window enters a screen;
-    // the screen's own ratio is new at once.
-    const QScreen* screen = m_window->screen();
-    const bool newRatio = m_window->devicePixelRatioF() != m_paintedRatio
-        || (screen && screen->devicePixelRatio() != m_paintedRatio);
-    if (!m_window->isVisible() || m_paintedRatio == 0 || !newRatio)
+    if (!onWayland() || !m_window->isVisible() || m_paintedRatio == 0)
         return;
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-        || qtRedrawsAtANewRatio())
-        return;
+    const qreal screenRatio = ratioOf(m_window->screen());
+    if (qtRedrawsAtANewRatio()) {
+        // Drawn again by Qt; only a new scale of the screen it was placed on moves it off.
+        if (screenRatio == 0 || screenRatio == m_placedRatio)
+            return;
+    } else {
+        // Qt 6.4 gives the window its screen's new ratio only when the window enters a
+        // screen; the screen's own ratio is new at once.
+        if (m_window->devicePixelRatioF() == m_paintedRatio && screenRatio == m_paintedRatio)
+            return;
+    }
     // The error box went away when the window it belongs to got a new platform window
     // under it: the window waits until the box is answered.
     for (QWidget* child : m_window->findChildren<QWidget*>()) {
         if (child->isWindow() && child->isVisible())
             return;
     }
-    // Hidden, a window keeps its platform window, and with it the old buffer scale; a new
-    // one takes the screen's scale of now. The widgets, and so everything they show, stay.
+    // Hidden, a window gives up its surface; shown again, it is a new window to the
+    // compositor. On Qt 6.4 it also needs a new platform window, as a hidden one keeps the
+    // old buffer scale. The widgets, and so everything they show, stay.
     m_window->hide();
-    if (QWindow* handle = m_window->windowHandle())
-        handle->destroy();
+    if (!qtRedrawsAtANewRatio()) {
+        if (QWindow* handle = m_window->windowHandle())
+            handle->destroy();
+    }
     m_window->show();
 }
