@@ -52,14 +52,21 @@ bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Paint:
         m_paintedRatio = m_window->devicePixelRatioF();
+        // Qt 6.5 and later draw the window again at a new ratio: a look then too, as the
+        // screen's signals may come before its new ratio.
+        if (qtRedrawsAtANewRatio() && m_placedRatio != ratioOf(m_window->screen()))
+            queueCheck();
         break;
     case QEvent::Show:
-        m_placedRatio = ratioOf(m_window->screen());
+        placedOn(m_window->screen());
         if (!m_screenChanged && m_window->windowHandle()) {
             m_screenChanged = connect(
                 m_window->windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
-                    // Placed there by the compositor, wholly on it.
-                    m_placedRatio = ratioOf(screen);
+                    // Moved to another output, the window was placed there by the compositor.
+                    // Qt 6.8 also tells of a new screen of the same output when only its scale
+                    // changed: that is no new placing.
+                    if (screen && screen->name() != m_placedOn)
+                        placedOn(screen);
                     watchScreen(screen);
                     queueCheck();
                 });
@@ -74,6 +81,12 @@ bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void DensityWatch::placedOn(const QScreen* screen)
+{
+    m_placedRatio = ratioOf(screen);
+    m_placedOn = screen ? screen->name() : QString();
 }
 
 void DensityWatch::watchScreen(QScreen* screen)
@@ -125,7 +138,8 @@ void DensityWatch::checkDensity()
         return;
     const qreal screenRatio = ratioOf(m_window->screen());
     if (qtRedrawsAtANewRatio()) {
-        // Drawn again by Qt; only a new scale of the screen it was placed on moves it off.
+        // Drawn again by Qt; mapped anew where its output's ratio is not the one it was
+        // placed at.
         if (screenRatio == 0 || screenRatio == m_placedRatio)
             return;
     } else {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 
 class QScreen;
 class QTimer;
@@ -19,8 +20,9 @@ class QWidget;
 //   window at its logical place when its output's scale grows: on the output, now logically
 //   smaller, most of the window can lie off the screen (at 2 on a 2560 x 1440 output, all but
 //   its top-left quarter of a window that was centred at 1). Mapped anew, it is placed
-//   wholly on the output again, as every new window is. A move to another screen is the
-//   compositor's own placing there, and is left alone.
+//   wholly on the output again, as every new window is. A move to another output is the
+//   compositor's own placing there, and is left alone (mapped anew, the window would go back
+//   to the output that has the focus).
 // Other platforms draw the window again and keep it on the screen themselves.
 class DensityWatch : public QObject {
 public:
@@ -30,6 +32,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placedOn(const QScreen* screen);
     void watchScreen(QScreen* screen);
     void awaitScreenRatio();
     void queueCheck();
@@ -38,9 +41,10 @@ private:
     QWidget* m_window;
     // The device pixel ratio the window last painted at; 0 before its first paint.
     qreal m_paintedRatio = 0;
-    // Its screen's ratio when the compositor last placed the window (shown, or on a screen
-    // it moved to).
+    // The screen the compositor last placed the window on (where it was shown, or moved to),
+    // and that screen's ratio then.
     qreal m_placedRatio = 0;
+    QString m_placedOn;
     bool m_checkQueued = false;
     QTimer* m_ratioTimer = nullptr;
     int m_ratioLooks = 0;

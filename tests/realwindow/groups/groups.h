@@ -65,6 +65,8 @@ private slots:
     void errorBoxStaysOverTheBoardWhenTheScaleChanges();
     void picturesAreDrawnAgainWhenModeAndScaleChangeTogether();
     void picturesAreDrawnAgainOnAnOutputOfAnotherScale();
+    void wholeWindowIsDrawnAtANewDensity_data();
+    void wholeWindowIsDrawnAtANewDensity();
     void readmeScreenshots();
 
 private:
