@@ -29,6 +29,11 @@ KWinSession::KWinSession()
     m_facts.outputOfAnotherScale = Capability::no(oneOutput);
     m_facts.tracedBuffers = Capability::no(QStringLiteral("KWin is tested at whole scales"));
     m_facts.stackingTold = Capability::yes();
+    m_facts.windowMenu = Capability::yes();
+    m_facts.menuTakesTheFrame = QStringLiteral(
+        "KWin 5.27 takes a window's frame away for \"No Titlebar and Frame\" and tells the "
+        "window only a new size; Qt's Wayland platform offers the program no way to ask for the "
+        "frame again");
 }
 
 KWinSession::~KWinSession() = default;
@@ -71,6 +76,7 @@ DesktopWindow KWinSession::described(const KWinView& view) const
     window.frame = device(view.frame);
     window.active = view.active;
     window.minimised = view.minimized;
+    window.fullScreen = view.fullScreen;
     window.stacking = view.stacking;
     return window;
 }
