@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVersionNumber>
@@ -51,7 +52,10 @@ bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::Paint:
-        m_paintedRatio = m_window->devicePixelRatioF();
+        // A whole frame: a frame committed for a change of the window's state paints a pixel,
+        // and on Qt 6.4 at the new ratio on a surface of the old buffer scale.
+        if (static_cast<QPaintEvent*>(event)->rect() == m_window->rect())
+            m_paintedRatio = m_window->devicePixelRatioF();
         // Qt 6.5 and later draw the window again at a new ratio: a look then too, as the
         // screen's signals may come before its new ratio.
         if (qtRedrawsAtANewRatio() && m_placedRatio != ratioOf(m_window->screen()))

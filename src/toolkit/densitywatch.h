@@ -39,7 +39,7 @@ private:
     void checkDensity();
 
     QWidget* m_window;
-    // The device pixel ratio the window last painted at; 0 before its first paint.
+    // The device pixel ratio the window last painted whole at; 0 before its first paint.
     qreal m_paintedRatio = 0;
     // The screen the compositor last placed the window on (where it was shown, or moved to),
     // and that screen's ratio then.

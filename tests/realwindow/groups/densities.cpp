@@ -204,6 +204,8 @@ void BehaviourGroups::wholeWindowIsDrawnAtANewDensity()
     QFETCH(qreal, to);
     QFETCH(bool, toAnotherOutput);
     NEEDS(toAnotherOutput ? m_facts.outputOfAnotherScale : m_facts.liveScaleChange);
+    if (from != std::floor(from) || to != std::floor(to))
+        NEEDS(m_facts.liveFractionalScale);
     if (DesktopSession::requestedScale() != 1)
         QSKIP("each row sets the scales it starts from and goes to: run in the session at 1");
     // What a program started at the new density shows, placed by the desktop as any new

@@ -96,6 +96,8 @@ struct DesktopFacts {
     QList<qreal> densitiesToStartAt;
     // The output's scale can change while the program runs.
     Capability liveScaleChange;
+    // ... to a fractional scale (1.5) as well.
+    Capability liveFractionalScale;
     // The output's mode and scale can change together (its logical size staying).
     Capability modeAndScaleTogether;
     // A second output of another scale the window can be moved to.

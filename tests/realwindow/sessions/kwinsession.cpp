@@ -24,6 +24,7 @@ KWinSession::KWinSession()
     m_facts.densityPerProgram
         = Capability::no(QStringLiteral("the density is the output's scale, not the program's"));
     m_facts.liveScaleChange = Capability::yes();
+    m_facts.liveFractionalScale = Capability::yes();
     const QString oneOutput = QStringLiteral("the headless KWin here has one virtual output");
     m_facts.modeAndScaleTogether = Capability::no(oneOutput);
     m_facts.outputOfAnotherScale = Capability::no(oneOutput);
