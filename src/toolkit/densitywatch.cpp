@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QVersionNumber>
@@ -22,6 +23,16 @@ bool qtRedrawsAtANewRatio()
     return QLibraryInfo::version() >= QVersionNumber(6, 5);
 }
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+qreal ratioOf(const QScreen* screen)
+{
+    return screen ? screen->devicePixelRatio() : 0;
+}
+
 } // namespace
 
 DensityWatch::DensityWatch(QWidget* window)
@@ -31,8 +42,7 @@ DensityWatch::DensityWatch(QWidget* window)
     window->installEventFilter(this);
     // Qt 6.4 keeps to itself an output's new scale that comes with a new mode of the same
     // logical size: heard of on a connection of the program's own.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-        && !qtRedrawsAtANewRatio())
+    if (onWayland() && !qtRedrawsAtANewRatio())
         platform::watchOutputScales(this, [this] { awaitScreenRatio(); });
 }
 
@@ -42,12 +52,28 @@ bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::Paint:
-        m_paintedRatio = m_window->devicePixelRatioF();
+        // A whole frame: a frame committed for a change of the window's state paints a pixel,
+        // and on Qt 6.4 at the new ratio on a surface of the old buffer scale.
+        if (static_cast<QPaintEvent*>(event)->rect() == m_window->rect())
+            m_paintedRatio = m_window->devicePixelRatioF();
+        // Qt 6.5 and later draw the window again at a new ratio: a look then too, as the
+        // screen's signals may come before its new ratio.
+        if (qtRedrawsAtANewRatio() && m_placedRatio != ratioOf(m_window->screen()))
+            queueCheck();
         break;
     case QEvent::Show:
+        placedOn(m_window->screen());
         if (!m_screenChanged && m_window->windowHandle()) {
-            m_screenChanged = connect(m_window->windowHandle(), &QWindow::screenChanged, this,
-                [this](QScreen* screen) { watchScreen(screen); });
+            m_screenChanged = connect(
+                m_window->windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+                    // Moved to another output, the window was placed there by the compositor.
+                    // Qt 6.8 also tells of a new screen of the same output when only its scale
+                    // changed: that is no new placing.
+                    if (screen && screen->name() != m_placedOn)
+                        placedOn(screen);
+                    watchScreen(screen);
+                    queueCheck();
+                });
             watchScreen(m_window->windowHandle()->screen());
         }
         break;
@@ -59,6 +85,12 @@ bool DensityWatch::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return false;
+}
+
+void DensityWatch::placedOn(const QScreen* screen)
+{
+    m_placedRatio = ratioOf(screen);
+    m_placedOn = screen ? screen->name() : QString();
 }
 
 void DensityWatch::watchScreen(QScreen* screen)
@@ -106,26 +138,33 @@ void DensityWatch::queueCheck()
 void DensityWatch::checkDensity()
 {
     m_checkQueued = false;
-    // Qt 6.4 gives the window its screen's new ratio only when the window enters a screen;
-    // the screen's own ratio is new at once.
-    const QScreen* screen = m_window->screen();
-    const bool newRatio = m_window->devicePixelRatioF() != m_paintedRatio
-        || (screen && screen->devicePixelRatio() != m_paintedRatio);
-    if (!m_window->isVisible() || m_paintedRatio == 0 || !newRatio)
+    if (!onWayland() || !m_window->isVisible() || m_paintedRatio == 0)
         return;
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-        || qtRedrawsAtANewRatio())
-        return;
+    const qreal screenRatio = ratioOf(m_window->screen());
+    if (qtRedrawsAtANewRatio()) {
+        // Drawn again by Qt; mapped anew where its output's ratio is not the one it was
+        // placed at.
+        if (screenRatio == 0 || screenRatio == m_placedRatio)
+            return;
+    } else {
+        // Qt 6.4 gives the window its screen's new ratio only when the window enters a
+        // screen; the screen's own ratio is new at once.
+        if (m_window->devicePixelRatioF() == m_paintedRatio && screenRatio == m_paintedRatio)
+            return;
+    }
     // The error box went away when the window it belongs to got a new platform window
     // under it: the window waits until the box is answered.
     for (QWidget* child : m_window->findChildren<QWidget*>()) {
         if (child->isWindow() && child->isVisible())
             return;
     }
-    // Hidden, a window keeps its platform window, and with it the old buffer scale; a new
-    // one takes the screen's scale of now. The widgets, and so everything they show, stay.
+    // Hidden, a window gives up its surface; shown again, it is a new window to the
+    // compositor. On Qt 6.4 it also needs a new platform window, as a hidden one keeps the
+    // old buffer scale. The widgets, and so everything they show, stay.
     m_window->hide();
-    if (QWindow* handle = m_window->windowHandle())
-        handle->destroy();
+    if (!qtRedrawsAtANewRatio()) {
+        if (QWindow* handle = m_window->windowHandle())
+            handle->destroy();
+    }
     m_window->show();
 }

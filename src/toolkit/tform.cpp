@@ -4,10 +4,12 @@
 #include "densitywatch.h"
 #include "drawnframe.h"
 #include "errorsink.h"
+#include "fixedstate.h"
 #include "framecommit.h"
 
 #include "platform/platform.h"
 
+#include <QGuiApplication>
 #include <QWidget>
 
 TForm::TForm()
@@ -20,12 +22,15 @@ TForm::TForm()
     AccessibleHost::install();
     setColor(TColor::clBtnFace);
     setFont(m_font);
-    // Where the compositor draws no frames (mutter) Qt draws the title bars, and there windows
-    // also need a frame committed after each change of their state.
-    if (!platform::compositorDrawsWindowFrames()) {
+    // Where the compositor draws no frames (mutter) the program draws its own.
+    if (!platform::compositorDrawsWindowFrames())
         m_frame = std::make_unique<DrawnFrame>(widget());
+    // A Wayland compositor applies a change of a window's state only with the window's next
+    // frame, which Qt 6.4 does not commit when it answers the change: KWin's window menu
+    // then left the window unmovable until its next repaint, and full screen after it.
+    if (m_frame || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         FrameOnWindowChange::install();
-    }
+    new FixedWindowState(topLevel());
     new DensityWatch(topLevel());
 }
 

@@ -96,6 +96,34 @@ double meanDifference(const QImage& a, QRect inA, const QImage& b, QRect inB)
     return sum / (3.0 * pa.width() * pa.height());
 }
 
+QList<double> quarterDifferences(const QImage& shot, const QImage& expected)
+{
+    const QImage shown = shot.convertToFormat(QImage::Format_RGB32);
+    const QImage wanted = expected.convertToFormat(QImage::Format_RGB32);
+    const int midX = wanted.width() / 2;
+    const int midY = wanted.height() / 2;
+    QList<double> sums(4, 0.0);
+    QList<qint64> counts(4, 0);
+    for (int y = 0; y < wanted.height(); ++y) {
+        for (int x = 0; x < wanted.width(); ++x) {
+            const int quarter = (y < midY ? 0 : 2) + (x < midX ? 0 : 1);
+            const QRgb q = wanted.pixel(x, y);
+            double difference = 255;
+            if (shown.rect().contains(x, y)) {
+                const QRgb p = shown.pixel(x, y);
+                difference = (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                                 + std::abs(qBlue(p) - qBlue(q)))
+                    / 3.0;
+            }
+            sums[quarter] += difference;
+            ++counts[quarter];
+        }
+    }
+    for (int quarter = 0; quarter < 4; ++quarter)
+        sums[quarter] = counts[quarter] ? sums[quarter] / double(counts[quarter]) : 255;
+    return sums;
+}
+
 QImage scaledUp(const QImage& image, qreal factor)
 {
     return image.scaled(

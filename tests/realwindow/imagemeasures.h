@@ -24,6 +24,11 @@ QImage ignoring(QSize size, const QList<QRect>& rects);
 double detailEnergy(const QImage& image, QRect region);
 // The mean absolute difference per channel between two images' regions of one size.
 double meanDifference(const QImage& a, QRect inA, const QImage& b, QRect inB);
+// The mean absolute difference per channel of each quarter of a window's shot (top left, top
+// right, bottom left, bottom right) against what it should show, of the same size: the whole
+// window is judged, so a window drawn only in part, or partly off the screen (black or
+// transparent there), fails in the quarters it lacks. A part the shot lacks counts as 255.
+QList<double> quarterDifferences(const QImage& shot, const QImage& expected);
 // An image scaled by a factor, as a 96-dpi screenshot would be blown up.
 QImage scaledUp(const QImage& image, qreal factor);
 QRect scaledRect(QRect logical, qreal factor);

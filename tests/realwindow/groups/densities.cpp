@@ -10,6 +10,7 @@
 #include <QVersionNumber>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -190,6 +191,88 @@ void BehaviourGroups::picturesAreDrawnAgainOnAnOutputOfAnotherScale()
     QVERIFY2(drawnAgainAt(other, scene.position(0)), qPrintable(m_why));
     SENT(m_session.moveToOutputAt(std::nullopt));
     QVERIFY2(drawnAgainAt(started, scene.position(0)), qPrintable(m_why));
+}
+
+void BehaviourGroups::wholeWindowIsDrawnAtANewDensity_data()
+{
+    QTest::addColumn<qreal>("from");
+    QTest::addColumn<qreal>("to");
+    QTest::addColumn<bool>("toAnotherOutput");
+    QTest::newRow("scale 1 to 2") << 1.0 << 2.0 << false;
+    QTest::newRow("scale 2 to 1") << 2.0 << 1.0 << false;
+    QTest::newRow("scale 1 to 1.5") << 1.0 << 1.5 << false;
+    QTest::newRow("to an output at 2") << 1.0 << 2.0 << true;
+}
+
+// The whole window as the player sees it once the density changed, with nothing done to bring
+// it back: each quarter of its client area as a program started afresh at that density shows
+// it. (drawnAgainAt puts the window on the output first, and looks at the pictures.) A window
+// left with three quarters off the output, as sway left Qt 6.8's at 2, differs by some 50 there.
+void BehaviourGroups::wholeWindowIsDrawnAtANewDensity()
+{
+    QFETCH(qreal, from);
+    QFETCH(qreal, to);
+    QFETCH(bool, toAnotherOutput);
+    NEEDS(toAnotherOutput ? m_facts.outputOfAnotherScale : m_facts.liveScaleChange);
+    if (from != std::floor(from) || to != std::floor(to))
+        NEEDS(m_facts.liveFractionalScale);
+    if (DesktopSession::requestedScale() != 1)
+        QSKIP("each row sets the scales it starts from and goes to: run in the session at 1");
+    // What a program started at the new density shows, placed by the desktop as any new
+    // window is (not moved to whole device pixels at 1.5, as launch() moves it).
+    SENT(m_session.setScale(to));
+    STARTED(m_session.startProgram({}, &m_why));
+    m_session.park();
+    QImage started;
+    QVERIFY2(waitUntil([&] {
+        const QImage before = started;
+        started = m_session.shot();
+        return !started.isNull() && started == before
+            && started.size() == (QSizeF(Layout::client) * to).toSize();
+    }),
+        "a fresh start at the new density is not drawn");
+    m_session.stopProgram();
+
+    SENT(m_session.setScale(from));
+    SceneModel opening;
+    STARTED(launch(&opening));
+    if (toAnotherOutput)
+        SENT(m_session.moveToOutputAt(to));
+    else
+        SENT(m_session.setScale(to));
+    m_session.park();
+    constexpr double tolerance = 8;
+    QList<double> quarters;
+    const bool whole = waitUntil(
+        [&] {
+            m_lastShot = m_session.shot();
+            quarters = quarterDifferences(m_lastShot, started);
+            return std::all_of(quarters.begin(), quarters.end(),
+                [&](double difference) { return difference < tolerance; });
+        },
+        5000);
+    QStringList figures;
+    for (const double difference : quarters)
+        figures << QString::number(difference, 'f', 2);
+    const QString measured
+        = QStringLiteral("from %1 to %2%3: each quarter against a fresh start "
+                         "(top left, top right, bottom left, bottom right) %4")
+              .arg(from)
+              .arg(to)
+              .arg(toAnotherOutput ? QStringLiteral(" on another output") : QString())
+              .arg(figures.join(QStringLiteral(", ")));
+    qInfo("%s", qPrintable(measured));
+    if (!whole) {
+        keep(QStringLiteral("shown"), m_lastShot);
+        keep(QStringLiteral("fresh-start"), started);
+        keep(QStringLiteral("screen"), m_session.grabScreen());
+        keepText(QStringLiteral("output"), m_session.programOutput());
+    }
+    QVERIFY2(whole,
+        qPrintable(measured
+            + QStringLiteral(" (at most %1; kept in %2)").arg(tolerance).arg(keptFolder())));
+    if (toAnotherOutput)
+        SENT(m_session.moveToOutputAt(std::nullopt));
 }
 
 // Run at a fractional output scale (1.5): how the program's buffers are drawn there (from its

@@ -36,6 +36,8 @@ private slots:
     void nothingMaximisesOrResizesIt_data();
     void nothingMaximisesOrResizesIt();
     void minimiseButtonHidesTheWindowUntilRestored();
+    void windowMenuLeavesItWholeAndMovable_data();
+    void windowMenuLeavesItWholeAndMovable();
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
     void newWallLandsInTheMiddle();
@@ -65,6 +67,8 @@ private slots:
     void errorBoxStaysOverTheBoardWhenTheScaleChanges();
     void picturesAreDrawnAgainWhenModeAndScaleChangeTogether();
     void picturesAreDrawnAgainOnAnOutputOfAnotherScale();
+    void wholeWindowIsDrawnAtANewDensity_data();
+    void wholeWindowIsDrawnAtANewDensity();
     void readmeScreenshots();
 
 private:

@@ -72,6 +72,12 @@ struct DesktopFacts {
     bool titleBarDrawsMaximiseAnyway = false;
     // A minimised window can be brought back as the task bar does (restore()).
     Capability restore;
+    // A window menu whose actions can change the window's state or frame (KWin's "More
+    // Actions"), driven by real input.
+    Capability windowMenu;
+    // A window menu action that takes the window's frame away where the program cannot ask for
+    // it back: an expected failure with this reason, empty where the frame stays.
+    QString menuTakesTheFrame;
     // The title of the program's windows as the desktop tells it (mutter tells none).
     Capability titlesTold;
 
@@ -93,6 +99,8 @@ struct DesktopFacts {
     QList<qreal> densitiesToStartAt;
     // The output's scale can change while the program runs.
     Capability liveScaleChange;
+    // ... to a fractional scale (1.5) as well.
+    Capability liveFractionalScale;
     // The output's mode and scale can change together (its logical size staying).
     Capability modeAndScaleTogether;
     // A second output of another scale the window can be moved to.

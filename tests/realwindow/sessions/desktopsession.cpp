@@ -72,6 +72,16 @@ bool DesktopSession::undoAttempt(const QString&)
     return false;
 }
 
+QStringList DesktopSession::windowMenuActions() const
+{
+    return {};
+}
+
+bool DesktopSession::chooseFromWindowMenu(const QString&)
+{
+    return false;
+}
+
 WindowOffers DesktopSession::offers() const
 {
     return {};

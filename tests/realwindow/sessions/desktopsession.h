@@ -68,6 +68,7 @@ struct DesktopWindow {
     bool active = false;
     bool minimised = false;
     bool maximised = false;
+    bool fullScreen = false;
     bool floating = true; // false where a tiling desktop has tiled it
     int stacking = -1; // higher is nearer the front; -1 where the desktop does not tell
     // Whether the desktop was told that the window belongs to the main one (X11's
@@ -181,6 +182,12 @@ public:
     // Undoes what an attempt changed in how the desktop lays the window out (sway's tiling),
     // true when there was something to undo.
     virtual bool undoAttempt(const QString& refusal);
+    // The actions of the desktop's window menu that would make the window full screen or take
+    // its frame away (data rows of the window group, facts().windowMenu), each chosen from the
+    // menu with real input by chooseFromWindowMenu(). Every one must leave the window whole,
+    // at its size and movable at once.
+    virtual QStringList windowMenuActions() const;
+    virtual bool chooseFromWindowMenu(const QString& action);
     // The ways a player closes the window here (data rows), each carried out by close().
     virtual QStringList closings() const = 0;
     virtual bool close(const QString& closing) = 0;

@@ -1,11 +1,15 @@
 // What KWin is asked of the program's window: the title bar's buttons as Breeze draws them, the
-// ways to maximise or resize it (each refused), closing it, bringing it back from minimised.
+// ways to maximise or resize it (each refused), the window menu's actions on its state and
+// frame, closing it, bringing it back from minimised.
 
 #include "kwinsession.h"
 
 #include "testpictures.h"
 
 #include <QHash>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,6 +107,46 @@ bool KWinSession::attempt(const QString& refusal)
     return m_kwin.act(before.id,
         QStringLiteral("w.frameGeometry = { x: w.frameGeometry.x, y: w.frameGeometry.y, "
                        "width: 900, height: 700 };"));
+}
+
+namespace {
+
+// The window menu's "More Actions" that would change the window's size or frame, each with the
+// key (a Linux key code) of its underlined letter there.
+const QList<std::pair<QString, int>> moreActions = {
+    { QStringLiteral("Fullscreen"), 33 }, // F
+    { QStringLiteral("No Titlebar and Frame"), 49 }, // N
+};
+
+} // namespace
+
+QStringList KWinSession::windowMenuActions() const
+{
+    QStringList actions;
+    for (const auto& [action, key] : moreActions)
+        actions << action;
+    return actions;
+}
+
+// As a player does it: a right-click on the title bar opens the window menu (Alt+F3 through the
+// fake input device opens none here), Up twice from the bottom comes to "More Actions" above
+// "Close", Right opens it, and the action's underlined letter chooses it.
+bool KWinSession::chooseFromWindowMenu(const QString& action)
+{
+    const auto chosen = std::find_if(moreActions.begin(), moreActions.end(),
+        [&](const std::pair<QString, int>& entry) { return entry.first == action; });
+    const KWinView main = mainView();
+    if (chosen == moreActions.end() || main.id.isEmpty())
+        return false;
+    const QPointF title(main.frame.left() + 150, (main.frame.top() + main.client.top()) / 2.0);
+    constexpr int up = 103;
+    constexpr int right = 106;
+    QStringList commands = KWinDesktop::pointerTo(title);
+    commands << QStringLiteral("click") << QStringLiteral("3");
+    for (const int key : { up, up, right, chosen->second })
+        commands << QStringLiteral("wait") << QStringLiteral("150") << QStringLiteral("key")
+                 << QString::number(key);
+    return m_kwin.input(commands);
 }
 
 QStringList KWinSession::closings() const

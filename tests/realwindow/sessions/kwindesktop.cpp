@@ -66,7 +66,8 @@ for (const w of windows) {
     report.push({ id: String(w.internalId), pid: w.pid, caption: w.caption,
         resourceClass: String(w.resourceClass), frame: rect(w.frameGeometry),
         client: rect(w.clientGeometry || w.bufferGeometry), active: w.active,
-        minimized: w.minimized, maximizable: w.maximizable, stacking: w.stackingOrder });
+        minimized: w.minimized, maximizable: w.maximizable, fullScreen: w.fullScreen,
+        noBorder: w.noBorder, stacking: w.stackingOrder });
 }
 callDBus("%1", "/windows", "org.brevanta.WindowReport", "report", %2, JSON.stringify(report));
 })();
@@ -341,6 +342,8 @@ bool KWinDesktop::runScript(const QString& action, QList<KWinView>* views) const
         view.active = window.value(QStringLiteral("active")).toBool();
         view.minimized = window.value(QStringLiteral("minimized")).toBool();
         view.maximizable = window.value(QStringLiteral("maximizable")).toBool();
+        view.fullScreen = window.value(QStringLiteral("fullScreen")).toBool();
+        view.noBorder = window.value(QStringLiteral("noBorder")).toBool();
         view.stacking = window.value(QStringLiteral("stacking")).toInt(-1);
         views->append(view);
     }

@@ -27,6 +27,8 @@ struct KWinView {
     bool active = false;
     bool minimized = false;
     bool maximizable = false;
+    bool fullScreen = false;
+    bool noBorder = false; // shown without the frame KWin draws
     int stacking = -1; // 0 the lowest
 };
 

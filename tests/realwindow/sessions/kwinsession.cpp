@@ -24,11 +24,17 @@ KWinSession::KWinSession()
     m_facts.densityPerProgram
         = Capability::no(QStringLiteral("the density is the output's scale, not the program's"));
     m_facts.liveScaleChange = Capability::yes();
+    m_facts.liveFractionalScale = Capability::yes();
     const QString oneOutput = QStringLiteral("the headless KWin here has one virtual output");
     m_facts.modeAndScaleTogether = Capability::no(oneOutput);
     m_facts.outputOfAnotherScale = Capability::no(oneOutput);
     m_facts.tracedBuffers = Capability::no(QStringLiteral("KWin is tested at whole scales"));
     m_facts.stackingTold = Capability::yes();
+    m_facts.windowMenu = Capability::yes();
+    m_facts.menuTakesTheFrame = QStringLiteral(
+        "KWin 5.27 takes a window's frame away for \"No Titlebar and Frame\" and tells the "
+        "window only a new size; Qt's Wayland platform offers the program no way to ask for the "
+        "frame again");
 }
 
 KWinSession::~KWinSession() = default;
@@ -66,6 +72,7 @@ DesktopWindow KWinSession::described(const KWinView& view) const
     window.frame = device(view.frame);
     window.active = view.active;
     window.minimised = view.minimized;
+    window.fullScreen = view.fullScreen;
     window.stacking = view.stacking;
     return window;
 }

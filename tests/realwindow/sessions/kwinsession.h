@@ -41,6 +41,8 @@ public:
     bool restore() override;
     QStringList refusals() const override;
     bool attempt(const QString& refusal) override;
+    QStringList windowMenuActions() const override;
+    bool chooseFromWindowMenu(const QString& action) override;
     QStringList closings() const override;
     bool close(const QString& closing) override;
     WindowOffers offers() const override;

@@ -36,6 +36,8 @@ MutterSession::MutterSession()
     m_facts.densityPerProgram
         = Capability::no(QStringLiteral("the density is the monitor's scale, not the program's"));
     m_facts.liveScaleChange = Capability::yes();
+    m_facts.liveFractionalScale = Capability::no(
+        QStringLiteral("the virtual monitor offers scales 1, 2 and 3 at its mode"));
     const QString oneMonitor = QStringLiteral("the headless mutter here has one virtual monitor");
     m_facts.modeAndScaleTogether = Capability::no(oneMonitor);
     m_facts.outputOfAnotherScale = Capability::no(oneMonitor);
@@ -54,9 +56,6 @@ MutterSession::MutterSession()
     m_facts.placesFromScreenshots = true;
     m_facts.placementWithNextFrame = true;
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    // While an error box is open the window goes on drawing at its first scale, and mutter
-    // scales its frames, until it is opened again.
-    m_facts.staleScaleWithTheBox = QStringLiteral("Qt 6.4 keeps its first scale under mutter");
     m_facts.softAtFractionalScale
         = QStringLiteral("Qt 6.4 draws at the next whole scale, and mutter scales it down");
 #endif

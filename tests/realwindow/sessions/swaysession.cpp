@@ -22,6 +22,7 @@ SwaySession::SwaySession()
     m_facts.densityPerProgram
         = Capability::no(QStringLiteral("the density is the output's scale, not the program's"));
     m_facts.liveScaleChange = Capability::yes();
+    m_facts.liveFractionalScale = Capability::yes();
     m_facts.modeAndScaleTogether = Capability::yes();
     m_facts.outputOfAnotherScale = Capability::yes();
     m_facts.tracedBuffers = Capability::yes();
