@@ -8,6 +8,8 @@
 #include <functional>
 
 class QObject;
+class QPoint;
+class QWindow;
 
 // Everything the program asks of the system beyond Qt and standard C++. platform_linux.cpp
 // answers on Linux with glibc and fontconfig; platform_portable.cpp answers anywhere with Qt
@@ -58,6 +60,17 @@ void watchOutputScales(QObject* owner, std::function<void()> changed);
 // offers xdg-decoration). Where it does not (GNOME's mutter), Qt draws a title bar of its own.
 // True where that cannot be known, and off Wayland.
 bool compositorDrawsWindowFrames();
+
+// Tells the Wayland compositor that a window just shown, and not yet drawn, is a modal dialog of
+// its transient parent, which Qt 6.4 does not tell it: GNOME's mutter then places it over its
+// parent, as it does GTK's dialogs, and keeps the focus on it while the parent is clicked. Does
+// nothing off Wayland, and on compositors that cannot be told (no gtk_shell1).
+void markAsModalDialog(QWindow* window);
+
+// Opens the desktop's window menu for a window whose title bar the program draws, at a point of
+// the window in logical pixels, for the press being handled there. False where it cannot be
+// asked for (off Wayland, and in the portable platform layer).
+bool showWindowMenu(QWindow* window, QPoint at);
 
 } // namespace platform
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -82,6 +83,13 @@ void watchOutputScales(QObject* owner, std::function<void()> changed)
 bool compositorDrawsWindowFrames()
 {
     return true;
+}
+
+void markAsModalDialog(QWindow*) { }
+
+bool showWindowMenu(QWindow*, QPoint)
+{
+    return false;
 }
 
 } // namespace platform
