@@ -7,6 +7,7 @@
 #include "sharedrows.h"
 #include "testpictures.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -41,6 +42,7 @@ private slots:
     void titleBarHasMinimiseAndCloseButNoMaximise();
     void titleBarClicks_data();
     void titleBarClicks();
+    void rightClickOnTheTitleBarAsksForTheWindowMenu();
 
     void pawnFollowsTheMouse_data();
     void pawnFollowsTheMouse();
@@ -52,6 +54,7 @@ private slots:
     void doubleClickTurnsAWall();
     void badWallPictureShowsAnErrorBox_data();
     void badWallPictureShowsAnErrorBox();
+    void errorBoxIsADialogOverTheBoardThatNothingMaximises();
     void rulesCoverTheWindowUntilXClosesThem();
 
     void picturesAreDrawnAgainWhenTheScaleChanges();
@@ -389,6 +392,52 @@ void GnomeWindowTest::titleBarClicks()
     }
 }
 
+void GnomeWindowTest::rightClickOnTheTitleBarAsksForTheWindowMenu()
+{
+    SceneModel opening;
+    QVERIFY2(launch(&opening), qPrintable(m_why));
+    const std::optional<FramedWindow> before = m_program->main();
+    QVERIFY(before);
+    const QPoint inWindow(200, 16); // logical pixels, on the title, away from the buttons
+    const QPoint at = before->frame.topLeft() + (QPointF(inWindow) * scale()).toPoint();
+    const qsizetype seen = m_session->protocolLog().size();
+    SENT(m_session->send(MutterSession::pointerTo(at)
+        + QStringList { QStringLiteral("down"), QStringLiteral("3"), QStringLiteral("wait"),
+            QStringLiteral("50"), QStringLiteral("up"), QStringLiteral("3") }));
+    m_program->park();
+
+    // mutter is asked for the window's menu, with the serial of the right button's press (the
+    // grab it opens the menu for) and at the pointer. mutter alone draws no window menu (GNOME
+    // Shell does), so what it was asked is read from its log of the messages (libwayland 1.21
+    // names an object wl_seat@5, 1.23 wl_seat#5).
+    static const QRegularExpression press(
+        QStringLiteral(R"(-> wl_pointer[@#]\d+\.button\((\d+), \d+, 273, 1\))"));
+    static const QRegularExpression menu(QStringLiteral(
+        R"(xdg_toplevel[@#]\d+\.show_window_menu\(wl_seat[@#]\d+, (\d+), (-?\d+), (-?\d+)\))"));
+    QString log;
+    const bool asked = waitUntil(
+        [&] {
+            log = m_session->protocolLog().mid(seen);
+            return log.contains(menu);
+        },
+        5000);
+    if (!asked)
+        keepText(QStringLiteral("protocol"), log);
+    QVERIFY2(asked, "mutter was not asked for the window menu");
+    const QRegularExpressionMatch request = menu.match(log);
+    QString pressSerial;
+    for (auto presses = press.globalMatch(log.left(request.capturedStart())); presses.hasNext();)
+        pressSerial = presses.next().captured(1);
+    QCOMPARE(request.captured(1), pressSerial);
+    QVERIFY2(std::abs(request.captured(2).toInt() - inWindow.x()) <= 1
+            && std::abs(request.captured(3).toInt() - inWindow.y()) <= 1,
+        qPrintable(QStringLiteral("asked at %1,%2").arg(request.captured(2), request.captured(3))));
+    // The press neither moved the window nor did anything else to it.
+    const std::optional<FramedWindow> after = m_program->main();
+    QVERIFY(after);
+    QCOMPARE(after->frame, before->frame);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dragging the pieces
 
@@ -529,6 +578,33 @@ void GnomeWindowTest::badWallPictureShowsAnErrorBox()
     SENT(m_program->drag(grab, { QPoint(120, 100) }));
     scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - grab);
     SHOWS(scene);
+}
+
+void GnomeWindowTest::errorBoxIsADialogOverTheBoardThatNothingMaximises()
+{
+    SceneModel scene;
+    int wall = -1;
+    FramedWindow box;
+    QVERIFY2(openErrorBox(&scene, &wall, &box), qPrintable(m_why));
+    const std::optional<FramedWindow> main = m_program->main();
+    QVERIFY(main);
+    // mutter places a dialog across the middle of its parent, a third of the way down.
+    const QRect board = clientArea(*main, scale());
+    const QPoint offset = box.frame.center() - board.center();
+    qInfo("the box's centre is %d,%d device pixels from the board's", offset.x(), offset.y());
+    if (std::abs(offset.x()) > 2 || !board.contains(box.frame))
+        keep(QStringLiteral("screen"), m_session->grab());
+    QVERIFY2(std::abs(offset.x()) <= 2, "the box is not centred across the board");
+    QVERIFY2(board.contains(box.frame), "the box is not over the board");
+    // Its title bar offers close alone, and a double-click on it maximises nothing.
+    QCOMPARE(box.titleButtons, 1);
+    SENT(m_program->clickScreen(
+        QPoint(box.titleBar.left() + box.titleBar.width() / 4, box.titleBar.center().y()), 2));
+    m_program->park();
+    QTest::qWait(500);
+    FramedWindow after;
+    QVERIFY2(boxSettlesInFront(&after), "the error box went behind the main window");
+    QCOMPARE(after.frame, box.frame);
 }
 
 // ---------------------------------------------------------------------------------------------
