@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -88,7 +89,13 @@ bool MutterDesktop::start(qreal scale, QString* error)
     // mutter logs its Wayland messages (a few hundred lines a test): what a client asked of it.
     QProcessEnvironment logging = base;
     logging.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("server"));
+    // WirePlumber, which links the screen cast's stream to its reader, ends at once ("Failed to
+    // connect to PipeWire", status 69) when PipeWire's socket is not there yet: under load it
+    // was not, now and then, and every shot of that session then had no frame. So PipeWire's
+    // socket comes first.
+    const QString pipewireSocket = path(QStringLiteral("pipewire-0"));
     if (!launch(m_pipewire, QStringLiteral("pipewire"), {}, base)
+        || !waitUntil([&] { return QFileInfo(pipewireSocket).exists(); }, startTimeoutMs)
         || !launch(m_wireplumber, QStringLiteral("wireplumber"), {}, base)
         || !launch(m_mutter, QStringLiteral("mutter"),
             { QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
@@ -112,6 +119,13 @@ bool MutterDesktop::start(qreal scale, QString* error)
         *error = QStringLiteral("mutter's remote desktop did not start (%1): %2")
                      .arg(QString::fromUtf8(answer),
                          QString::fromLocal8Bit(log.readAll().right(4000)));
+        return false;
+    }
+    if (m_wireplumber.state() == QProcess::NotRunning) {
+        QFile log(path(QStringLiteral("wireplumber.log")));
+        log.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("WirePlumber ended, so nothing links the screen cast: %1")
+                     .arg(QString::fromLocal8Bit(log.readAll().right(2000)));
         return false;
     }
     if (scale != 1 && !setScale(scale)) {
