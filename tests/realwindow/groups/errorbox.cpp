@@ -102,8 +102,14 @@ void BehaviourGroups::errorBoxOpensCentredOverTheBoardAndNothingMaximisesIt()
         QVERIFY2(main->client.contains(box.frame), "the box is not over the board");
     }
 
-    // A double-click on its title bar, which maximises a window that can be, leaves it as it is.
+    // Where the program draws the main window's frame it draws the box's too: close alone.
     NEEDS(m_facts.titleBarButtons);
+    if (m_facts.frame == FrameDrawer::Program) {
+        const QList<TitleButton> buttons = m_session.titleBarButtons(box);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first().kind, TitleButton::Close);
+    }
+    // A double-click on its title bar, which maximises a window that can be, leaves it as it is.
     QVERIFY(box.frame.top() < box.client.top());
     SENT(clickScreen(QPoint(box.client.left() + box.client.width() / 4,
                          (box.frame.top() + box.client.top()) / 2),

@@ -212,13 +212,27 @@ std::optional<QPoint> MutterSession::windowMenuAskedAt() const
     return asked;
 }
 
-QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& main) const
+std::optional<FramedWindow> MutterSession::framedAt(QRect frame) const
 {
-    const std::optional<FramedWindow> window = framedMain();
+    const QImage screen = m_mutter.grab();
+    const std::optional<FramedWindow> main = findFramedWindow(screen, Layout::client, scale());
+    if (!main || main->frame == frame)
+        return main;
+    const std::optional<FramedWindow> other = findOtherWindow(screen, *main, scale());
+    if (other && other->frame == frame)
+        return other;
+    return std::nullopt;
+}
+
+QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& shown) const
+{
+    // The main window's or the error box's: the program draws both frames.
+    const std::optional<FramedWindow> window = framedAt(shown.frame);
     if (!window)
         return {};
     const auto at = [&](int fromRight) {
-        return QPoint(main.frame.right() - int(fromRight * scale()), window->titleBar.center().y());
+        return QPoint(
+            shown.frame.right() - int(fromRight * scale()), window->titleBar.center().y());
     };
     // The buttons counted as separate dark marks on the bar: minimise and close where the
     // program draws the frame, and maximise besides where Qt would.
@@ -229,7 +243,7 @@ QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& main) con
         buttons.append({ TitleButton::Close, at(closeFromRight) });
     if (window->titleButtons >= 2)
         buttons.append({ TitleButton::Minimise, at(minimiseFromRight) });
-    if (window->titleButtons != 2)
+    if (window->titleButtons > 2)
         keep(QStringLiteral("title-bar"), m_mutter.grab().copy(window->titleBar));
     return buttons;
 }

@@ -47,6 +47,8 @@ public:
 
 private:
     std::optional<FramedWindow> framedMain() const;
+    // The main window or the other one, by its frame.
+    std::optional<FramedWindow> framedAt(QRect frame) const;
     DesktopWindow described(const FramedWindow& window) const;
 
     DesktopFacts m_facts;
