@@ -62,6 +62,7 @@ public:
     void replace(int piece, const QImage& picture, QPoint at);
     QPoint position(int piece) const { return m_pieces[piece].at; }
     QRect bounds(int piece) const;
+    int count() const { return int(m_pieces.size()); }
 
     QImage render() const;
     // Where a piece's picture is partly transparent. How such an edge blends with what lies

@@ -69,15 +69,24 @@ bool BehaviourGroups::drawnAgainAt(qreal next, QPoint lightPawnAt)
     return true;
 }
 
-// Starts the program afresh at the output's scale now and compares its opening window with
-// `shown` pixel for pixel, leaving out what `ignored` marks (the pieces moved before).
-bool BehaviourGroups::sameAsAFreshStart(const QImage& shown, const QImage& ignored)
+bool BehaviourGroups::sameAsAFreshStart(const QImage& shown, const SceneModel& scene)
 {
     SceneModel fresh;
     if (!launch(&fresh))
         return false;
     const QImage started = m_session.shot();
-    const Mismatch difference = mismatch(shown, started, 3, ignored);
+    // Left out: every piece added since the opening, and each pawn's place then and now.
+    QList<QRect> moved;
+    const SceneModel opening = SceneModel::opening(QImage());
+    for (int piece = 0; piece < scene.count(); ++piece) {
+        const bool pawn = piece < 4;
+        if (pawn && scene.position(piece) == opening.position(piece))
+            continue;
+        moved << scaledRect(scene.bounds(piece), density());
+        if (pawn)
+            moved << scaledRect(opening.bounds(piece), density());
+    }
+    const Mismatch difference = mismatch(shown, started, 3, ignoring(started.size(), moved));
     if (difference.pixels == 0)
         return true;
     keep(QStringLiteral("drawn-again"), shown);
@@ -176,6 +185,7 @@ void BehaviourGroups::picturesAreDrawnAgainOnAnOutputOfAnotherScale()
     // A second output beside the first, at the other scale; the window goes there and back.
     const qreal started = m_session.scale();
     const qreal other = otherScale(started);
+    SENT(m_session.addOutputAt(other));
     SENT(m_session.moveToOutputAt(other));
     QVERIFY2(drawnAgainAt(other, scene.position(0)), qPrintable(m_why));
     SENT(m_session.moveToOutputAt(std::nullopt));

@@ -93,8 +93,8 @@ private:
     // Where a new wall lands: half the framed window's size, the frame as the program knows it.
     QPoint newWallPlace() const;
     QImage wallPicture(const SceneModel& scene) const;
-    // Whether the program ends with status 0 (within ten seconds); m_why says why not.
-    bool endsWithStatusZero();
+    // Whether the program ends (within ten seconds), and with what status; m_why says why not.
+    bool ends(int* exitCode);
     // The program's error box, in front of the main window (and within it where the desktop
     // places it there), active while the main window is not.
     bool boxInFront(DesktopWindow* box) const;
@@ -109,10 +109,11 @@ private:
     // Whether the window shows, at a new scale, the opening scene with the new wall and the light
     // pawn at a place, drawn as a program started at that scale draws it, and sharp.
     bool drawnAgainAt(qreal next, QPoint lightPawnAt);
-    // Whether a window drawn again at a new scale (`shown`) is what a program started afresh at
-    // that scale shows, pixel for pixel but where `ignored` marks; starts that program, and
-    // keeps both shots where they differ. (densities.cpp)
-    bool sameAsAFreshStart(const QImage& shown, const QImage& ignored = QImage());
+    // Whether a window drawn again at the output's scale now (`shown`, the board `scene`) is,
+    // pixel for pixel, what a program started afresh at that scale shows, but where the pieces
+    // stand elsewhere than at the opening; starts that program and keeps both shots where they
+    // differ. (densities.cpp; after drawnAgainAt(), one more check.)
+    bool sameAsAFreshStart(const QImage& shown, const SceneModel& scene);
 
     // densescenes.cpp: the board with a new wall, the wall turned, and the rules, at a density.
     struct DenseScene {

@@ -174,22 +174,16 @@ QImage BehaviourGroups::wallPicture(const SceneModel& scene) const
     return scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall);
 }
 
-bool BehaviourGroups::endsWithStatusZero()
+bool BehaviourGroups::ends(int* exitCode)
 {
-    int exitCode = -1;
-    if (!m_session.waitForExit(10000, &exitCode)) {
-        const std::optional<DesktopWindow> main = m_session.mainWindow();
-        m_why = QStringLiteral("the program is still running, its window %1")
-                    .arg(!main             ? QStringLiteral("gone")
-                            : main->active ? QStringLiteral("shown and active")
-                                           : QStringLiteral("shown, not active"));
-        return false;
-    }
-    if (exitCode != 0) {
-        m_why = QStringLiteral("the program ended with %1").arg(exitCode);
-        return false;
-    }
-    return true;
+    if (m_session.waitForExit(10000, exitCode))
+        return true;
+    const std::optional<DesktopWindow> main = m_session.mainWindow();
+    m_why = QStringLiteral("the program is still running, its window %1")
+                .arg(!main             ? QStringLiteral("gone")
+                        : main->active ? QStringLiteral("shown and active")
+                                       : QStringLiteral("shown, not active"));
+    return false;
 }
 
 bool BehaviourGroups::boxInFront(DesktopWindow* box) const

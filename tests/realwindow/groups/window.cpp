@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -16,13 +17,14 @@ QSize deviceSize(QSize logical, qreal density)
     return (QSizeF(logical) * density).toSize();
 }
 
-const TitleButton* buttonOf(const QList<TitleButton>& buttons, TitleButton::Kind kind)
+// A copy, so that it outlives the list it was found in.
+std::optional<TitleButton> buttonOf(const QList<TitleButton>& buttons, TitleButton::Kind kind)
 {
     for (const TitleButton& button : buttons) {
         if (button.kind == kind)
-            return &button;
+            return button;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 } // namespace
@@ -73,7 +75,9 @@ void BehaviourGroups::opensPlacedActiveAndWholeEveryTime()
         const QStringList closings = m_session.closings();
         if (!closings.isEmpty()) {
             SENT(m_session.close(closings.first()));
-            QVERIFY2(endsWithStatusZero(), qPrintable(at + m_why));
+            int exitCode = -1;
+            QVERIFY2(ends(&exitCode), qPrintable(at + m_why));
+            QCOMPARE(exitCode, 0);
         }
         cleanup();
     }
@@ -130,13 +134,13 @@ void BehaviourGroups::titleBarShowsMinimiseAndCloseOnly()
     if (offers.maximisable)
         QVERIFY2(!*offers.maximisable, qPrintable(offers.detail));
     const QList<TitleButton> buttons = m_session.titleBarButtons(*main);
-    QVERIFY(buttonOf(buttons, TitleButton::Close));
+    QVERIFY(buttonOf(buttons, TitleButton::Close).has_value());
     if (m_facts.titleBarDrawsMaximiseAnyway)
         QSKIP(qPrintable(m_facts.name
             + QStringLiteral(": the title bar shows maximise for every window (pressing it is "
                              "among the refusals)")));
     QCOMPARE(buttons.size(), 2);
-    QVERIFY(buttonOf(buttons, TitleButton::Minimise));
+    QVERIFY(buttonOf(buttons, TitleButton::Minimise).has_value());
 }
 
 void BehaviourGroups::nothingMaximisesOrResizesIt_data()
@@ -184,8 +188,9 @@ void BehaviourGroups::minimiseButtonHidesTheWindowUntilRestored()
     STARTED(launch(&opening));
     const std::optional<DesktopWindow> main = m_session.mainWindow();
     QVERIFY(main);
-    const TitleButton* minimise = buttonOf(m_session.titleBarButtons(*main), TitleButton::Minimise);
-    QVERIFY(minimise);
+    const std::optional<TitleButton> minimise
+        = buttonOf(m_session.titleBarButtons(*main), TitleButton::Minimise);
+    QVERIFY(minimise.has_value());
     SENT(clickScreen(minimise->at));
     m_session.park();
     QVERIFY2(waitUntil([&] {
@@ -271,14 +276,17 @@ void BehaviourGroups::closingTheWindowEndsTheProgram()
     if (closing == QStringLiteral("button")) {
         const std::optional<DesktopWindow> main = m_session.mainWindow();
         QVERIFY(main);
-        const TitleButton* close = buttonOf(m_session.titleBarButtons(*main), TitleButton::Close);
-        QVERIFY(close);
+        const std::optional<TitleButton> close
+            = buttonOf(m_session.titleBarButtons(*main), TitleButton::Close);
+        QVERIFY(close.has_value());
         SENT(clickScreen(close->at));
         m_session.park();
     } else {
         SENT(m_session.close(closing));
     }
-    QVERIFY2(endsWithStatusZero(), qPrintable(m_why));
+    int exitCode = -1;
+    QVERIFY2(ends(&exitCode), qPrintable(m_why));
+    QCOMPARE(exitCode, 0);
 }
 
 void BehaviourGroups::newWallLandsInTheMiddle()

@@ -32,6 +32,11 @@ bool DesktopSession::moveToOutputAt(std::optional<qreal>)
     return false;
 }
 
+bool DesktopSession::addOutputAt(qreal)
+{
+    return false;
+}
+
 bool DesktopSession::bringWindowOnScreen()
 {
     return true;

@@ -152,6 +152,9 @@ public:
     // The main window taken to a second output, made at a scale when needed, and back to the
     // first with an empty scale (facts().outputOfAnotherScale).
     virtual bool moveToOutputAt(std::optional<qreal> scale);
+    // The second output made at a scale, beside the first (facts().outputOfAnotherScale); true
+    // once it is there.
+    virtual bool addOutputAt(qreal scale);
     // Puts the main window wholly on the output again after the output changed (as a user drags
     // it back); where the desktop keeps it there itself, nothing.
     virtual bool bringWindowOnScreen();

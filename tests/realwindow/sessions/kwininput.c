@@ -46,19 +46,16 @@ static const char* run(void* context, int count, char** words)
         long a = 0;
         double x = 0, y = 0;
         uint32_t code = 0;
+        int press = 0, release = 0;
         if (strcmp(command, "move") == 0 && i + 2 < count && wlclient_real_number(words[i + 1], &x)
             && wlclient_real_number(words[i + 2], &y)) {
             i += 2;
             org_kde_kwin_fake_input_pointer_motion_absolute(
                 fake_input, wl_fixed_from_double(x), wl_fixed_from_double(y));
-        } else if ((strcmp(command, "down") == 0 || strcmp(command, "up") == 0
-                       || strcmp(command, "click") == 0)
-            && i + 1 < count && wlclient_whole_number(words[i + 1], &a)
-            && wlclient_button_code(a, &code)) {
-            ++i;
-            if (strcmp(command, "up") != 0)
+        } else if (wlclient_button_command(words, count, &i, &code, &press, &release)) {
+            if (press)
                 org_kde_kwin_fake_input_button(fake_input, code, pressed);
-            if (strcmp(command, "down") != 0)
+            if (release)
                 org_kde_kwin_fake_input_button(fake_input, code, released);
         } else if (strcmp(command, "key") == 0 && i + 1 < count
             && wlclient_whole_number(words[i + 1], &a) && a > 0) {

@@ -2,12 +2,12 @@
 
 #include "pointercommands.h"
 #include "polling.h"
+#include "programviews.h"
 
 #include <cmath>
 
 namespace {
 
-const QString mainTitle = QStringLiteral("Brevanta");
 constexpr int linuxKeyReturn = 28;
 
 } // namespace
@@ -50,13 +50,8 @@ bool KWinSession::desktopEmpty() const
 
 KWinView KWinSession::mainView() const
 {
-    if (!m_process)
-        return {};
-    for (const KWinView& view : m_kwin.views()) {
-        if (view.pid == m_process->pid() && view.caption == mainTitle)
-            return view;
-    }
-    return {};
+    return m_process ? mainViewOf(m_kwin.views(), m_process->pid(), &KWinView::caption)
+                     : KWinView();
 }
 
 DesktopWindow KWinSession::described(const KWinView& view) const
@@ -86,10 +81,9 @@ std::optional<DesktopWindow> KWinSession::mainWindow() const
 QList<DesktopWindow> KWinSession::otherWindows() const
 {
     QList<DesktopWindow> others;
-    if (!m_process)
-        return others;
-    for (const KWinView& view : m_kwin.views()) {
-        if (view.pid == m_process->pid() && view.caption != mainTitle)
+    if (m_process) {
+        for (const KWinView& view :
+            otherViewsOf(m_kwin.views(), m_process->pid(), &KWinView::caption))
             others << described(view);
     }
     return others;

@@ -2,16 +2,11 @@
 
 #include "pointercommands.h"
 #include "polling.h"
+#include "programviews.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
-
-namespace {
-
-const QString mainTitle = QStringLiteral("Brevanta");
-
-} // namespace
 
 SwaySession::SwaySession()
 {
@@ -54,13 +49,7 @@ bool SwaySession::startProgram(const ProgramStart& how, QString* error)
 
 SwayView SwaySession::mainView() const
 {
-    if (!m_process)
-        return {};
-    for (const SwayView& view : m_sway.views()) {
-        if (view.pid == m_process->pid() && view.name == mainTitle)
-            return view;
-    }
-    return {};
+    return m_process ? mainViewOf(m_sway.views(), m_process->pid(), &SwayView::name) : SwayView();
 }
 
 DesktopWindow SwaySession::described(const SwayView& view) const
@@ -91,10 +80,8 @@ std::optional<DesktopWindow> SwaySession::mainWindow() const
 QList<DesktopWindow> SwaySession::otherWindows() const
 {
     QList<DesktopWindow> others;
-    if (!m_process)
-        return others;
-    for (const SwayView& view : m_sway.views()) {
-        if (view.pid == m_process->pid() && view.name != mainTitle)
+    if (m_process) {
+        for (const SwayView& view : otherViewsOf(m_sway.views(), m_process->pid(), &SwayView::name))
             others << described(view);
     }
     return others;
@@ -143,10 +130,17 @@ bool SwaySession::onMain(const QString& command) const
     return id != 0 && m_sway.sway(QStringLiteral("[con_id=%1] %2").arg(id).arg(command));
 }
 
+bool SwaySession::addOutputAt(qreal scale)
+{
+    if (m_secondOutput.isEmpty())
+        m_secondOutput = m_sway.addOutput(scale);
+    return !m_secondOutput.isEmpty();
+}
+
 bool SwaySession::moveToOutputAt(std::optional<qreal> scale)
 {
-    if (scale && m_secondOutput.isEmpty())
-        m_secondOutput = m_sway.addOutput(*scale);
+    if (scale && !addOutputAt(*scale))
+        return false;
     const QString output = scale ? m_secondOutput : QStringLiteral("HEADLESS-1");
     m_windowScale = scale;
     return !output.isEmpty() && onMain(QStringLiteral("move container to output ") + output);

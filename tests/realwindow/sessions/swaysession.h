@@ -39,6 +39,7 @@ public:
     bool setMode(QSize mode, qreal scale) override { return m_sway.setMode(mode, scale); }
     QSize mode() const override { return m_sway.mode(); }
     bool moveToOutputAt(std::optional<qreal> scale) override;
+    bool addOutputAt(qreal scale) override;
     bool bringWindowOnScreen() override;
     bool placeOnWholeDevicePixels() override;
     bool cornerOnWholeDevicePixel() const override;

@@ -48,7 +48,8 @@ int wlclient_real_number(const char* text, double* out)
     return errno == 0 && end != text && *end == '\0';
 }
 
-int wlclient_button_code(long button, uint32_t* code)
+/* The Linux code of button 1 (left), 2 (middle) or 3 (right); 1 when there is one. */
+static int button_code(long button, uint32_t* code)
 {
     switch (button) {
     case 1:
@@ -63,6 +64,22 @@ int wlclient_button_code(long button, uint32_t* code)
     default:
         return 0;
     }
+}
+
+int wlclient_button_command(
+    char** words, int count, int* at, uint32_t* code, int* press, int* release)
+{
+    const char* command = words[*at];
+    long button = 0;
+    if ((strcmp(command, "down") != 0 && strcmp(command, "up") != 0
+            && strcmp(command, "click") != 0)
+        || *at + 1 >= count || !wlclient_whole_number(words[*at + 1], &button)
+        || !button_code(button, code))
+        return 0;
+    *press = strcmp(command, "up") != 0;
+    *release = strcmp(command, "down") != 0;
+    ++*at;
+    return 1;
 }
 
 int wlclient_serve(struct wl_display* display, wlclient_commands run, void* context)

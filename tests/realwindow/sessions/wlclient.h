@@ -16,8 +16,12 @@ struct wl_display* wlclient_connect(const char* program,
 /* A whole or a real number, the whole text of it; 1 when it is one. */
 int wlclient_whole_number(const char* text, long* out);
 int wlclient_real_number(const char* text, double* out);
-/* The Linux code of button 1 (left), 2 (middle) or 3 (right); 1 when there is one. */
-int wlclient_button_code(long button, uint32_t* code);
+
+/* Whether words[*at] is a button command with its button after it ("down B", "up B" or
+ * "click B"); then *code is the button's code, *press and *release what to send, and *at is on
+ * the button's word. */
+int wlclient_button_command(
+    char** words, int count, int* at, uint32_t* code, int* press, int* release);
 
 /* One line's commands carried out; returns what was wrong with them, or NULL. */
 typedef const char* (*wlclient_commands)(void* context, int count, char** words);

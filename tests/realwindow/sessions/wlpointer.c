@@ -113,6 +113,7 @@ static const char* run(void* context, int count, char** words)
         const char* command = words[i];
         long a = 0, b = 0;
         uint32_t code = 0;
+        int press = 0, release = 0;
         if (strcmp(command, "move") == 0 && i + 2 < count && wlclient_whole_number(words[i + 1], &a)
             && wlclient_whole_number(words[i + 2], &b)) {
             i += 2;
@@ -121,14 +122,10 @@ static const char* run(void* context, int count, char** words)
             wl_proxy_marshal_flags(pointer, pointer_motion_absolute, NULL, 1, 0, now_ms(),
                 (uint32_t)a, (uint32_t)b, (uint32_t)width, (uint32_t)height);
             wl_proxy_marshal_flags(pointer, pointer_frame, NULL, 1, 0);
-        } else if ((strcmp(command, "down") == 0 || strcmp(command, "up") == 0
-                       || strcmp(command, "click") == 0)
-            && i + 1 < count && wlclient_whole_number(words[i + 1], &a)
-            && wlclient_button_code(a, &code)) {
-            ++i;
-            if (strcmp(command, "up") != 0)
+        } else if (wlclient_button_command(words, count, &i, &code, &press, &release)) {
+            if (press)
                 button(pointer, code, 1);
-            if (strcmp(command, "down") != 0)
+            if (release)
                 button(pointer, code, 0);
         } else if (strcmp(command, "wait") == 0 && i + 1 < count
             && wlclient_whole_number(words[i + 1], &a) && a >= 0) {

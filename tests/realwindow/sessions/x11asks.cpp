@@ -72,9 +72,11 @@ bool X11Session::attempt(const QString& refusal)
                        QStringLiteral("mousedown"), QStringLiteral("3") })
             && m_x->windowManagerRoundTrip(m_window) && m_x->xdotool(at(from + QPoint(80, 60)))
             && m_x->windowManagerRoundTrip(m_window) && m_x->xdotool(at(from + QPoint(160, 120)))
-            && m_x->windowManagerRoundTrip(m_window)
-            && m_x->xdotool({ QStringLiteral("mouseup"), QStringLiteral("3"),
-                QStringLiteral("keyup"), QStringLiteral("alt") });
+            && m_x->windowManagerRoundTrip(m_window);
+        // Let go whatever happened on the way, so that no later check finds Alt held.
+        sent = m_x->xdotool({ QStringLiteral("mouseup"), QStringLiteral("3"),
+                   QStringLiteral("keyup"), QStringLiteral("alt") })
+            && sent;
     }
     return sent && m_x->windowManagerRoundTrip(m_window);
 }

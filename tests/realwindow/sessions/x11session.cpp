@@ -201,7 +201,8 @@ bool X11Session::pointer(const QList<PointerStep>& steps)
             break;
         }
     }
-    return m_x->xdotool(commands) && waitForWindowManager();
+    // Input that closed the window leaves nothing for the window manager to do with it.
+    return m_x->xdotool(commands) && (waitForWindowManager() || !m_x->clients().contains(m_window));
 }
 
 // A press in a window makes openbox freeze the pointer until it has focused and raised the
@@ -248,13 +249,15 @@ QImage X11Session::grabScreen() const
     return m_x->grabScreen();
 }
 
-QList<TitleButton> X11Session::titleBarButtons(const DesktopWindow& main) const
+QList<TitleButton> X11Session::titleBarButtons(const DesktopWindow&) const
 {
-    // Openbox's default layout ends with iconify, maximise and close, 16 pixels apart.
-    const int y = main.frame.top() + 10;
-    return { { TitleButton::Minimise, QPoint(main.frame.right() - 42, y) },
-        { TitleButton::Maximise, QPoint(main.frame.right() - 26, y) },
-        { TitleButton::Close, QPoint(main.frame.right() - 10, y) } };
+    // Openbox's default layout ends with iconify, maximise and close, 16 pixels apart, on the
+    // frame the window manager gave the window at its start.
+    const QRect outer = m_client.marginsAdded(m_frame);
+    const int y = outer.top() + 10;
+    return { { TitleButton::Minimise, QPoint(outer.right() - 42, y) },
+        { TitleButton::Maximise, QPoint(outer.right() - 26, y) },
+        { TitleButton::Close, QPoint(outer.right() - 10, y) } };
 }
 
 bool X11Session::restore()
