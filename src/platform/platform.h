@@ -10,6 +10,8 @@
 #include <optional>
 
 class QObject;
+class QPoint;
+class QWindow;
 
 // Everything the program asks of the system beyond Qt and standard C++. platform_linux.cpp
 // answers on Linux with glibc and fontconfig; platform_portable.cpp answers anywhere with Qt
@@ -77,6 +79,17 @@ Qt::WindowFlags fixedFrameFlags();
 // Ends the process at once with `exitCode`, without running static destructors or atexit
 // handlers (the streams are to be flushed before).
 [[noreturn]] void endProcessNow(int exitCode);
+
+// Tells the Wayland compositor that a window just shown, and not yet drawn, is a modal dialog of
+// its transient parent, which Qt 6.4 does not tell it: GNOME's mutter then places it over its
+// parent, as it does GTK's dialogs, and keeps the focus on it while the parent is clicked. Does
+// nothing off Wayland, and on compositors that cannot be told (no gtk_shell1).
+void markAsModalDialog(QWindow* window);
+
+// Opens the desktop's window menu for a window whose title bar the program draws, at a point of
+// the window in logical pixels, for the press being handled there. False where it cannot be
+// asked for (off Wayland, and in the portable platform layer).
+bool showWindowMenu(QWindow* window, QPoint at);
 
 } // namespace platform
 

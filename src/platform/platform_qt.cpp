@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QScreen>
 #include <QTimer>
 
@@ -96,6 +97,13 @@ void watchOutputScales(QObject* owner, std::function<void()> changed)
 bool compositorDrawsWindowFrames()
 {
     return true;
+}
+
+void markAsModalDialog(QWindow*) { }
+
+bool showWindowMenu(QWindow*, QPoint)
+{
+    return false;
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "drawnframe.h"
 
+#include "platform/platform.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,14 +17,14 @@ constexpr int buttonsRightMargin = 8;
 
 } // namespace
 
-DrawnFrame::DrawnFrame(QWidget* client)
-    : QWidget(nullptr,
-        Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint
-            | Qt::WindowCloseButtonHint)
+DrawnFrame::DrawnFrame(QWidget* client, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags | Qt::FramelessWindowHint)
     , m_client(client)
 {
     client->setParent(this);
     client->move(margins.left(), margins.top());
+    // A client that sizes itself (a message box, as it is shown) takes its frame along.
+    client->installEventFilter(this);
     client->show();
     // What the frame paints is all its own, and the client covers the rest.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,6 +45,20 @@ void DrawnFrame::setClientSize(QSize size)
     setFixedSize(size.grownBy(margins));
 }
 
+bool DrawnFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        setFixedSize(m_client->size().grownBy(margins));
+    return false;
+}
+
+QList<DrawnFrame::Button> DrawnFrame::buttons() const
+{
+    if (windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        return { Button::Minimise, Button::Close };
+    return { Button::Close };
+}
+
 QRect DrawnFrame::buttonRect(Button button) const
 {
     const int fromRight = buttonsRightMargin + buttonSize
@@ -52,7 +68,7 @@ QRect DrawnFrame::buttonRect(Button button) const
 
 DrawnFrame::Button DrawnFrame::buttonAt(QPoint point) const
 {
-    for (const Button button : { Button::Minimise, Button::Close }) {
+    for (const Button button : buttons()) {
         if (buttonRect(button).contains(point))
             return button;
     }
@@ -73,25 +89,36 @@ void DrawnFrame::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(ink);
     const QRect titleSpace(titleBar.left() + 40, titleBar.top(),
-        buttonRect(Button::Minimise).left() - buttonSpacing - 40, titleBar.height());
+        buttonRect(buttons().first()).left() - buttonSpacing - 40, titleBar.height());
     painter.drawText(titleSpace.intersected(titleBar), Qt::AlignCenter, windowTitle());
 
     QPen pen(ink, 2);
     painter.setPen(pen);
-    const QRectF close = QRectF(buttonRect(Button::Close)).adjusted(5, 5, -5, -5);
-    painter.drawLine(close.topLeft(), close.bottomRight());
-    painter.drawLine(close.bottomLeft(), close.topRight());
-    const QRectF minimise = QRectF(buttonRect(Button::Minimise)).adjusted(5, 5, -5, -5);
-    painter.drawLine(minimise.bottomLeft(), minimise.bottomRight());
+    for (const Button button : buttons()) {
+        const QRectF glyph = QRectF(buttonRect(button)).adjusted(5, 5, -5, -5);
+        if (button == Button::Close) {
+            painter.drawLine(glyph.topLeft(), glyph.bottomRight());
+            painter.drawLine(glyph.bottomLeft(), glyph.topRight());
+        } else {
+            painter.drawLine(glyph.bottomLeft(), glyph.bottomRight());
+        }
+    }
 }
 
 void DrawnFrame::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || event->position().y() >= margins.top())
+    const QPoint at = event->position().toPoint();
+    if (at.y() >= margins.top() || !windowHandle())
         return;
-    m_pressed = buttonAt(event->position().toPoint());
-    if (m_pressed == Button::None && windowHandle())
-        windowHandle()->startSystemMove();
+    // As on the title bars the desktop draws: the left button moves the window (or presses a
+    // button of it), the right one opens the window menu.
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = buttonAt(at);
+        if (m_pressed == Button::None)
+            windowHandle()->startSystemMove();
+    } else if (event->button() == Qt::RightButton && buttonAt(at) == Button::None) {
+        platform::showWindowMenu(windowHandle(), at);
+    }
 }
 
 void DrawnFrame::mouseReleaseEvent(QMouseEvent* event)

@@ -1,10 +1,18 @@
 #include "errorbox.h"
 
+#include "drawnframe.h"
+
+#include "platform/platform.h"
+
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -18,10 +26,12 @@ class KeepBoxOnTop : public QObject {
 public:
     // The blocked window is the top-level one the owner is in (where the program draws the
     // window's frame, that frame): the window that the compositor activates.
-    KeepBoxOnTop(QWidget* owner, QWidget* box)
+    // `show` shows the box's window, as it was shown first.
+    KeepBoxOnTop(QWidget* owner, QWidget* box, std::function<void()> show)
         : QObject(box)
         , m_blocked(owner->window())
         , m_box(box)
+        , m_show(std::move(show))
     {
         m_blocked->installEventFilter(this);
         box->installEventFilter(this);
@@ -51,14 +61,51 @@ private:
             // again: that is no new click, and waits for the box to be active first.
             m_awaitingBox = true;
             m_box->hide();
-            m_box->show();
+            m_show();
         }
         m_box->activateWindow();
     }
 
     QWidget* m_blocked;
     QWidget* m_box;
+    std::function<void()> m_show;
     bool m_awaitingBox = false;
+};
+
+// Where the program draws the main window's frame (GNOME), the box is drawn in a frame of its
+// own too, with no maximise, as a dialog of that window: mutter places it over the window and
+// keeps the focus on it, as Qt 6.4 alone does not tell it the box is a dialog.
+class BoxFrame : public QObject {
+public:
+    BoxFrame(QWidget* owner, QMessageBox* box)
+        : m_box(box)
+        , m_frame(box, owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    {
+        m_frame.setWindowTitle(box->windowTitle());
+        // The frame's close button, or the desktop closing the window, answers the box.
+        m_frame.installEventFilter(this);
+    }
+
+    QWidget* window() { return &m_frame; }
+
+    void show()
+    {
+        m_frame.show();
+        // Shown, not yet drawn: the compositor learns what the window is before it places it.
+        platform::markAsModalDialog(m_frame.windowHandle());
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_box->reject();
+        return false;
+    }
+
+private:
+    QMessageBox* m_box;
+    DrawnFrame m_frame;
 };
 
 } // namespace
@@ -66,13 +113,23 @@ private:
 void showErrorBox(QWidget* owner, const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    std::unique_ptr<BoxFrame> frame;
+    if (owner && dynamic_cast<DrawnFrame*>(owner->window()))
+        frame = std::make_unique<BoxFrame>(owner->window(), &box);
+    QWidget* shown = frame ? frame->window() : &box;
+    const auto show = [&box, frame = frame.get()] {
+        if (frame)
+            frame->show();
+        else
+            box.show();
+    };
     if (owner)
-        new KeepBoxOnTop(owner, &box);
+        new KeepBoxOnTop(owner, shown, show);
     // A loop of its own rather than exec(), which ends when the box is hidden, as it is for a
     // moment when brought back on top.
-    box.setWindowModality(Qt::ApplicationModal);
+    shown->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    box.show();
+    show();
     loop.exec(QEventLoop::DialogExec);
 }

@@ -1,5 +1,5 @@
-// The error box: a broken wall picture is named in a box over the board, which Return or OK
-// answers, and the board goes on as it was.
+// The error box: a broken wall picture is named in a box over the board, centred across it and
+// with no maximise, which Return or OK answers, and the board goes on as it was.
 
 #include "groups.h"
 #include "imagemeasures.h"
@@ -81,4 +81,42 @@ void BehaviourGroups::badWallPictureShowsAnErrorBox()
     SENT(drag(grab, { QPoint(120, 100) }));
     scene.moveTo(wall, before.topLeft() + QPoint(120, 100) - grab);
     SHOWS(scene);
+}
+
+void BehaviourGroups::errorBoxOpensCentredOverTheBoardAndNothingMaximisesIt()
+{
+    SceneModel scene;
+    int wall = -1;
+    DesktopWindow box;
+    STARTED(
+        openErrorBox(&scene, &wall, &box, { { QStringLiteral("02.png"), truncatedPicture() } }));
+    const std::optional<DesktopWindow> main = m_session.mainWindow();
+    QVERIFY(main);
+    const QPoint offset = box.frame.center() - main->client.center();
+    qInfo("the box's centre is %d,%d device pixels from the board's", offset.x(), offset.y());
+    if (m_facts.errorBoxCentred.offered) {
+        if (std::abs(offset.x()) > 3 || !main->client.contains(box.frame))
+            keep(QStringLiteral("screen"), m_session.grabScreen());
+        QVERIFY2(std::abs(box.frame.center().x() - main->frame.center().x()) <= 3,
+            "the box is not centred across the main window");
+        QVERIFY2(main->client.contains(box.frame), "the box is not over the board");
+    }
+
+    // Where the program draws the main window's frame it draws the box's too: close alone.
+    NEEDS(m_facts.titleBarButtons);
+    if (m_facts.frame == FrameDrawer::Program) {
+        const QList<TitleButton> buttons = m_session.titleBarButtons(box);
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first().kind, TitleButton::Close);
+    }
+    // A double-click on its title bar, which maximises a window that can be, leaves it as it is.
+    QVERIFY(box.frame.top() < box.client.top());
+    SENT(clickScreen(QPoint(box.client.left() + box.client.width() / 4,
+                         (box.frame.top() + box.client.top()) / 2),
+        2));
+    m_session.park();
+    QTest::qWait(500);
+    DesktopWindow after;
+    QVERIFY2(boxSettlesInFront(&after), "the error box went behind the main window");
+    QCOMPARE(after.frame, box.frame);
 }

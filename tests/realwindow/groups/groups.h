@@ -38,6 +38,7 @@ private slots:
     void minimiseButtonHidesTheWindowUntilRestored();
     void windowMenuLeavesItWholeAndMovable_data();
     void windowMenuLeavesItWholeAndMovable();
+    void rightClickOnTheTitleBarOpensTheWindowMenu();
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();
     void newWallLandsInTheMiddle();
@@ -54,6 +55,7 @@ private slots:
     // The error box: over the board, answered with Return or OK, and the board goes on.
     void badWallPictureShowsAnErrorBox_data();
     void badWallPictureShowsAnErrorBox();
+    void errorBoxOpensCentredOverTheBoardAndNothingMaximisesIt();
 
     // The rules and their "X".
     void rulesCoverTheWindowUntilXClosesThem();

@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -281,6 +282,35 @@ void BehaviourGroups::minimiseButtonHidesTheWindowUntilRestored()
     SENT(click(Press::addWall));
     opening.add(wallPicture(opening), newWallPlace());
     SHOWS(opening);
+}
+
+void BehaviourGroups::rightClickOnTheTitleBarOpensTheWindowMenu()
+{
+    NEEDS(m_facts.windowMenuTold);
+    SceneModel opening;
+    STARTED(launch(&opening));
+    const std::optional<DesktopWindow> before = m_session.mainWindow();
+    QVERIFY(before);
+    // On the title, away from its buttons: logical pixels of the window, the title bar above it.
+    const int titleMiddle = (before->frame.top() + before->client.top()) / 2;
+    const QPoint at(before->client.left() + int(200 * density()), titleMiddle);
+    const QPoint expected(200, int(std::floor((titleMiddle - before->client.top()) / density())));
+    SENT(m_session.pointer({ { PointerStep::Move, at }, { PointerStep::Press, {}, 3 },
+        { PointerStep::Wait, {}, 1, 50 }, { PointerStep::Release, {}, 3 } }));
+    m_session.park();
+    std::optional<QPoint> asked;
+    QVERIFY2(waitUntil([&] { return (asked = m_session.windowMenuAskedAt()).has_value(); }, 5000),
+        "the desktop was not asked for the window menu of the press");
+    QVERIFY2((*asked - expected).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("asked for at %1,%2, not at the pointer (%3,%4)")
+                       .arg(asked->x())
+                       .arg(asked->y())
+                       .arg(expected.x())
+                       .arg(expected.y())));
+    // The press neither moved the window nor did anything else to it.
+    const std::optional<DesktopWindow> after = m_session.mainWindow();
+    QVERIFY(after);
+    QCOMPARE(after->frame, before->frame);
 }
 
 void BehaviourGroups::closingTheWindowEndsTheProgram_data()

@@ -113,9 +113,14 @@ struct DesktopFacts {
 
     // The desktop tells which window is in front (stacking), and whether a window floats.
     Capability stackingTold;
-    // The error box is placed over the main window (within it); mutter 43 places Qt 6.4's box
-    // where it finds room instead, beside the board or at the screen's corner.
+    // The error box is placed over the main window (within it).
     bool errorBoxWithinMain = true;
+    // The desktop places the error box centred across the main window, as a dialog of it.
+    Capability errorBoxCentred = Capability::yes();
+    // A right-click on the title bar opens the desktop's window menu, and the session can tell
+    // where it was asked for (DesktopSession::windowMenuAskedAt).
+    Capability windowMenuTold
+        = Capability::no(QStringLiteral("the session does not look for the desktop's window menu"));
     // The error box gets the keyboard focus by itself once shown (else it is clicked first).
     bool errorBoxTakesFocus = true;
     // When the error box goes, the main window is active again by itself; mutter 43 gives the

@@ -57,6 +57,11 @@ QSize DesktopSession::lastBufferSize() const
     return QSize();
 }
 
+std::optional<QPoint> DesktopSession::windowMenuAskedAt() const
+{
+    return std::nullopt;
+}
+
 QList<TitleButton> DesktopSession::titleBarButtons(const DesktopWindow&) const
 {
     return {};

@@ -169,8 +169,14 @@ public:
     // start, facts().tracedBuffers).
     virtual QSize lastBufferSize() const;
 
-    // What the desktop's title bar offers the main window, where the desktop draws one: its
-    // buttons, each with its place on the screen (facts().titleBarButtons).
+    // Where in the main window (logical pixels) the desktop's window menu was last asked for
+    // since the program started, for a press it holds; none where it was not
+    // (facts().windowMenuTold).
+    virtual std::optional<QPoint> windowMenuAskedAt() const;
+
+    // What the title bar offers a window of the program (the main one; the error box too where
+    // the program draws the frames), where the desktop or the program draws one: its buttons,
+    // each with its place on the screen (facts().titleBarButtons).
     virtual QList<TitleButton> titleBarButtons(const DesktopWindow& main) const;
     // Brings a minimised main window back as the task bar does, active.
     virtual bool restore();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -77,20 +78,31 @@ bool MutterDesktop::start(qreal scale, QString* error)
 
     QProcessEnvironment base = environment();
     base.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const auto launch = [&](QProcess& process, const QString& name, const QStringList& arguments) {
-        process.setProcessEnvironment(base);
+    const auto launch = [&](QProcess& process, const QString& name, const QStringList& arguments,
+                            QProcessEnvironment environment) {
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setStandardOutputFile(path(name + QStringLiteral(".log")));
         process.start(name, arguments);
         return process.waitForStarted(startTimeoutMs);
     };
-    if (!launch(m_pipewire, QStringLiteral("pipewire"), {})
-        || !launch(m_wireplumber, QStringLiteral("wireplumber"), {})
+    // mutter logs its Wayland messages (a few hundred lines a test): what a client asked of it.
+    QProcessEnvironment logging = base;
+    logging.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("server"));
+    // WirePlumber, which links the screen cast's stream to its reader, ends at once ("Failed to
+    // connect to PipeWire", status 69) when PipeWire's socket is not there yet: under load it
+    // was not, now and then, and every shot of that session then had no frame. So PipeWire's
+    // socket comes first.
+    const QString pipewireSocket = path(QStringLiteral("pipewire-0"));
+    if (!launch(m_pipewire, QStringLiteral("pipewire"), {}, base)
+        || !waitUntil([&] { return QFileInfo(pipewireSocket).exists(); }, startTimeoutMs)
+        || !launch(m_wireplumber, QStringLiteral("wireplumber"), {}, base)
         || !launch(m_mutter, QStringLiteral("mutter"),
             { QStringLiteral("--headless"), QStringLiteral("--wayland"), QStringLiteral("--no-x11"),
                 QStringLiteral("--wayland-display=%1").arg(QString::fromLatin1(display)),
                 QStringLiteral("--virtual-monitor"),
-                QStringLiteral("%1x%2").arg(m_monitor.width()).arg(m_monitor.height()) })) {
+                QStringLiteral("%1x%2").arg(m_monitor.width()).arg(m_monitor.height()) },
+            logging)) {
         *error = QStringLiteral("mutter, pipewire or wireplumber did not start");
         return false;
     }
@@ -105,7 +117,15 @@ bool MutterDesktop::start(qreal scale, QString* error)
         QFile log(path(QStringLiteral("mutter.log")));
         log.open(QIODevice::ReadOnly);
         *error = QStringLiteral("mutter's remote desktop did not start (%1): %2")
-                     .arg(QString::fromUtf8(answer), QString::fromLocal8Bit(log.readAll()));
+                     .arg(QString::fromUtf8(answer),
+                         QString::fromLocal8Bit(log.readAll().right(4000)));
+        return false;
+    }
+    if (m_wireplumber.state() == QProcess::NotRunning) {
+        QFile log(path(QStringLiteral("wireplumber.log")));
+        log.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("WirePlumber ended, so nothing links the screen cast: %1")
+                     .arg(QString::fromLocal8Bit(log.readAll().right(2000)));
         return false;
     }
     if (scale != 1 && !setScale(scale)) {
@@ -163,6 +183,12 @@ bool MutterDesktop::setScale(qreal scale)
         return false;
     m_scale = scale;
     return true;
+}
+
+QString MutterDesktop::protocolLog() const
+{
+    QFile log(path(QStringLiteral("mutter.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
 }
 
 QImage MutterDesktop::grab() const

@@ -52,6 +52,10 @@ public:
     // What the whole monitor shows now, in device pixels.
     QImage grab() const;
 
+    // The Wayland messages mutter has received and sent so far (WAYLAND_DEBUG=server): what
+    // the program asked of it, which no screenshot shows where mutter draws nothing for it.
+    QString protocolLog() const;
+
 private:
     void stop();
     QString path(const QString& name) const { return m_runtime->filePath(name); }

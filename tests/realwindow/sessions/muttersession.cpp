@@ -5,6 +5,8 @@
 #include "scene.h"
 #include "testpictures.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -44,10 +46,13 @@ MutterSession::MutterSession()
     m_facts.tracedBuffers = Capability::no(
         QStringLiteral("the sharpness at 1.5 is judged from the detail the screen cast shows"));
     m_facts.stackingTold = Capability::no(QStringLiteral("mutter tells no client the stacking"));
-    // Qt 6.4 tells mutter only the box's parent, not that it is a dialog: mutter places it where
-    // it finds room, and gives the focus to no window once it goes.
-    m_facts.errorBoxWithinMain = false;
-    m_facts.focusReturnsAfterTheBox = false;
+    // The program tells mutter that the box is a modal dialog of the main window (Qt 6.4 does
+    // not): mutter centres it across the window, a third of the way down, and gives the focus
+    // back to the window once it goes.
+    m_facts.errorBoxCentred = Capability::yes();
+    // mutter alone draws no window menu (GNOME Shell does): what it was asked is read from its
+    // log of the Wayland messages.
+    m_facts.windowMenuTold = Capability::yes();
     // Its groups run one at a time, so every row is suite time: the rows that came from the
     // other desktops' suites are left to them.
     m_facts.widerRows
@@ -78,6 +83,7 @@ bool MutterSession::startProgram(const ProgramStart& how, QString* error)
         return false;
     }
     m_client = QRect();
+    m_protocolSeen = m_mutter.protocolLog().size();
     if (launch(
             how, m_mutter.environment(), QStringLiteral("wayland"),
             [this] { return framedMain().has_value(); }, QStringLiteral("mutter"), error))
@@ -179,13 +185,53 @@ QImage MutterSession::shot() const
     return screen.copy(m_client);
 }
 
-QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& main) const
+std::optional<QPoint> MutterSession::windowMenuAskedAt() const
 {
-    const std::optional<FramedWindow> window = framedMain();
+    // libwayland 1.21 names an object wl_seat@5 in the log, 1.23 wl_seat#5; BTN_RIGHT is 273.
+    static const QRegularExpression press(
+        QStringLiteral(R"(-> wl_pointer[@#]\d+\.button\((\d+), \d+, 273, 1\))"));
+    static const QRegularExpression menu(QStringLiteral(
+        R"(xdg_toplevel[@#]\d+\.show_window_menu\(wl_seat[@#]\d+, (\d+), (-?\d+), (-?\d+)\))"));
+    const QString log = m_mutter.protocolLog().mid(m_protocolSeen);
+    std::optional<QPoint> asked;
+    QString pressSerial;
+    qsizetype from = 0;
+    for (auto requests = menu.globalMatch(log); requests.hasNext();) {
+        const QRegularExpressionMatch request = requests.next();
+        for (auto presses = press.globalMatch(log.mid(from, request.capturedStart() - from));
+             presses.hasNext();)
+            pressSerial = presses.next().captured(1);
+        from = request.capturedStart();
+        // Asked for the press that holds the pointer, the grab mutter opens the menu for.
+        // The point is the frame's: the window's own starts at the frame's margins.
+        if (request.captured(1) == pressSerial)
+            asked = QPoint(request.captured(2).toInt() - frameMargins.left(),
+                request.captured(3).toInt() - frameMargins.top());
+    }
+    return asked;
+}
+
+std::optional<FramedWindow> MutterSession::framedAt(QRect frame) const
+{
+    const QImage screen = m_mutter.grab();
+    const std::optional<FramedWindow> main = findFramedWindow(screen, Layout::client, scale());
+    if (!main || main->frame == frame)
+        return main;
+    const std::optional<FramedWindow> other = findOtherWindow(screen, *main, scale());
+    if (other && other->frame == frame)
+        return other;
+    return std::nullopt;
+}
+
+QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& shown) const
+{
+    // The main window's or the error box's: the program draws both frames.
+    const std::optional<FramedWindow> window = framedAt(shown.frame);
     if (!window)
         return {};
     const auto at = [&](int fromRight) {
-        return QPoint(main.frame.right() - int(fromRight * scale()), window->titleBar.center().y());
+        return QPoint(
+            shown.frame.right() - int(fromRight * scale()), window->titleBar.center().y());
     };
     // The buttons counted as separate dark marks on the bar: minimise and close where the
     // program draws the frame, and maximise besides where Qt would.
@@ -196,7 +242,7 @@ QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& main) con
         buttons.append({ TitleButton::Close, at(closeFromRight) });
     if (window->titleButtons >= 2)
         buttons.append({ TitleButton::Minimise, at(minimiseFromRight) });
-    if (window->titleButtons != 2)
+    if (window->titleButtons > 2)
         keep(QStringLiteral("title-bar"), m_mutter.grab().copy(window->titleBar));
     return buttons;
 }

@@ -38,6 +38,7 @@ public:
 
     bool setScale(qreal scale) override { return m_mutter.setScale(scale); }
 
+    std::optional<QPoint> windowMenuAskedAt() const override;
     QList<TitleButton> titleBarButtons(const DesktopWindow& main) const override;
     QStringList refusals() const override;
     bool attempt(const QString& refusal) override;
@@ -46,11 +47,14 @@ public:
 
 private:
     std::optional<FramedWindow> framedMain() const;
+    // The main window or the other one, by its frame.
+    std::optional<FramedWindow> framedAt(QRect frame) const;
     DesktopWindow described(const FramedWindow& window) const;
 
     DesktopFacts m_facts;
     MutterDesktop m_mutter;
     mutable QRect m_client; // where the client area was last seen, in device pixels
+    qsizetype m_protocolSeen = 0; // how much of mutter's protocol log came before the program
 };
 
 #endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_MUTTERSESSION_H
