@@ -40,14 +40,19 @@ def check(condition, message):
 def start_window_manager():
     manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
                                stderr=open(os.path.join(WORK, "openbox.log"), "wb"))
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
+    # Generous: on a loaded two-core machine openbox has taken more than 20 s to take over.
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and manager.poll() is None:
         probe = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                capture_output=True, text=True)
         if "window id" in probe.stdout:
             return manager
         time.sleep(0.05)
-    sys.exit("FAIL: openbox did not start")
+    with open(os.path.join(WORK, "openbox.log"), errors="replace") as log:
+        said = log.read().strip()
+    state = "ended with status %d" % manager.returncode if manager.poll() is not None \
+        else "did not take over the screen in 60 s"
+    sys.exit("FAIL: openbox %s; it said: %s" % (state, said or "nothing"))
 
 
 def start_screen_reader():
