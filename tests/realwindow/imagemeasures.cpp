@@ -96,17 +96,22 @@ double meanDifference(const QImage& a, QRect inA, const QImage& b, QRect inB)
     return sum / (3.0 * pa.width() * pa.height());
 }
 
-QList<double> quarterDifferences(const QImage& shot, const QImage& expected)
+namespace {
+
+// The mean absolute difference per channel of each of `regions` parts of a shot against what
+// it should show, each pixel of `expected` in the part `regionOf(x, y)` names. A pixel the shot
+// lacks counts as 255.
+template <typename RegionOf>
+QList<double> regionDifferences(
+    const QImage& shot, const QImage& expected, int regions, RegionOf regionOf)
 {
     const QImage shown = shot.convertToFormat(QImage::Format_RGB32);
     const QImage wanted = expected.convertToFormat(QImage::Format_RGB32);
-    const int midX = wanted.width() / 2;
-    const int midY = wanted.height() / 2;
-    QList<double> sums(4, 0.0);
-    QList<qint64> counts(4, 0);
+    QList<double> sums(regions, 0.0);
+    QList<qint64> counts(regions, 0);
     for (int y = 0; y < wanted.height(); ++y) {
         for (int x = 0; x < wanted.width(); ++x) {
-            const int quarter = (y < midY ? 0 : 2) + (x < midX ? 0 : 1);
+            const int region = regionOf(x, y);
             const QRgb q = wanted.pixel(x, y);
             double difference = 255;
             if (shown.rect().contains(x, y)) {
@@ -115,13 +120,29 @@ QList<double> quarterDifferences(const QImage& shot, const QImage& expected)
                                  + std::abs(qBlue(p) - qBlue(q)))
                     / 3.0;
             }
-            sums[quarter] += difference;
-            ++counts[quarter];
+            sums[region] += difference;
+            ++counts[region];
         }
     }
-    for (int quarter = 0; quarter < 4; ++quarter)
-        sums[quarter] = counts[quarter] ? sums[quarter] / double(counts[quarter]) : 255;
+    for (int region = 0; region < regions; ++region)
+        sums[region] = counts[region] ? sums[region] / double(counts[region]) : 255;
     return sums;
+}
+
+} // namespace
+
+QList<double> quarterDifferences(const QImage& shot, const QImage& expected)
+{
+    const int midX = expected.width() / 2;
+    const int midY = expected.height() / 2;
+    return regionDifferences(
+        shot, expected, 4, [&](int x, int y) { return (y < midY ? 0 : 2) + (x < midX ? 0 : 1); });
+}
+
+QList<double> bandDifferences(const QImage& shot, const QImage& expected, int rows)
+{
+    const int bands = rows > 0 ? (expected.height() + rows - 1) / rows : 0;
+    return regionDifferences(shot, expected, bands, [&](int, int y) { return y / rows; });
 }
 
 QImage scaledUp(const QImage& image, qreal factor)

@@ -29,6 +29,10 @@ double meanDifference(const QImage& a, QRect inA, const QImage& b, QRect inB);
 // window is judged, so a window drawn only in part, or partly off the screen (black or
 // transparent there), fails in the quarters it lacks. A part the shot lacks counts as 255.
 QList<double> quarterDifferences(const QImage& shot, const QImage& expected);
+// The same of each band of `rows` rows across the shot, top to bottom (the last one may be
+// shorter): a strip missing along the top or bottom edge, too thin to move a quarter's mean
+// far, shows in full in the bands it covers.
+QList<double> bandDifferences(const QImage& shot, const QImage& expected, int rows);
 // An image scaled by a factor, as a 96-dpi screenshot would be blown up.
 QImage scaledUp(const QImage& image, qreal factor);
 QRect scaledRect(QRect logical, qreal factor);

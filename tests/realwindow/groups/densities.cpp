@@ -242,25 +242,43 @@ void BehaviourGroups::wholeWindowIsDrawnAtANewDensity()
         SENT(m_session.setScale(to));
     m_session.park();
     constexpr double tolerance = 8;
+    // Bands of rows too: a strip of some 25 pixels left black along the bottom edge moves
+    // the bottom quarters' means by less than the tolerance. And only a settled picture is
+    // judged (the same in two looks in a row): the window mapped anew at 1.5 can show a frame
+    // in passing, partly black, that the next look no longer shows.
+    const int bandRows = int(std::lround(10 * to));
     QList<double> quarters;
+    QList<double> bands;
+    const auto below = [&](const QList<double>& differences) {
+        return std::all_of(differences.begin(), differences.end(),
+            [&](double difference) { return difference < tolerance; });
+    };
+    QImage previous;
+    m_lastShot = QImage();
     const bool whole = waitUntil(
         [&] {
+            previous = m_lastShot;
             m_lastShot = m_session.shot();
             quarters = quarterDifferences(m_lastShot, started);
-            return std::all_of(quarters.begin(), quarters.end(),
-                [&](double difference) { return difference < tolerance; });
+            bands = bandDifferences(m_lastShot, started, bandRows);
+            return m_lastShot == previous && below(quarters) && below(bands);
         },
         5000);
     QStringList figures;
     for (const double difference : quarters)
         figures << QString::number(difference, 'f', 2);
+    const auto worst = std::max_element(bands.begin(), bands.end());
     const QString measured
         = QStringLiteral("from %1 to %2%3: each quarter against a fresh start "
-                         "(top left, top right, bottom left, bottom right) %4")
+                         "(top left, top right, bottom left, bottom right) %4; the worst band "
+                         "of %5 rows, from row %6, %7")
               .arg(from)
               .arg(to)
               .arg(toAnotherOutput ? QStringLiteral(" on another output") : QString())
-              .arg(figures.join(QStringLiteral(", ")));
+              .arg(figures.join(QStringLiteral(", ")))
+              .arg(bandRows)
+              .arg(worst == bands.end() ? -1 : int(worst - bands.begin()) * bandRows)
+              .arg(worst == bands.end() ? 255.0 : *worst, 0, 'f', 2);
     qInfo("%s", qPrintable(measured));
     if (!whole) {
         keep(QStringLiteral("shown"), m_lastShot);
