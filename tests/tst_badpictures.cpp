@@ -502,9 +502,9 @@ void BadPicturesTest::unusualPngLoadsWhole()
         for (int x = 0; x < layout.width; ++x) {
             const QRgb got = shown.pixel(x, y);
             const QRgb want = qPremultiply(fx::expectedPixel(layout, x, y));
-            const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
-            QVERIFY2(near(qRed(got), qRed(want)) && near(qGreen(got), qGreen(want))
-                    && near(qBlue(got), qBlue(want)) && near(qAlpha(got), qAlpha(want)),
+            const auto withinOne = [](int a, int b) { return qAbs(a - b) <= 1; };
+            QVERIFY2(withinOne(qRed(got), qRed(want)) && withinOne(qGreen(got), qGreen(want))
+                    && withinOne(qBlue(got), qBlue(want)) && withinOne(qAlpha(got), qAlpha(want)),
                 qPrintable(QStringLiteral("at %1, %2: got #%3, want #%4")
                                .arg(x)
                                .arg(y)
