@@ -4,6 +4,7 @@
 #include "pngchunks.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 
 #include <optional>
@@ -12,7 +13,7 @@ EInvalidGraphic invalidPicture(const QString& path, const QByteArray& format, co
 {
     return EInvalidGraphic(
         QStringLiteral("Cannot load picture \"%1\": it is not a valid %2 picture (%3)")
-            .arg(path, QString::fromLatin1(format).toUpper(), reason));
+            .arg(QDir::toNativeSeparators(path), QString::fromLatin1(format).toUpper(), reason));
 }
 
 QImage decodeFile(const QString& path, const QByteArray& format, QByteArray bytes)

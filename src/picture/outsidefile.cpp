@@ -4,6 +4,8 @@
 #include "pictureformat.h"
 #include "platform/platform.h"
 
+#include <QDir>
+
 QByteArray readOutsideFile(const QString& path)
 {
     platform::FileRead read = platform::readRegularFile(path, maxPictureFileBytes);
@@ -21,5 +23,7 @@ QByteArray readOutsideFile(const QString& path)
         reason = QStringLiteral("It is larger than %1 MiB").arg(maxPictureFileBytes >> 20);
         break;
     }
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason));
+    // Named as the system writes paths (backslashes on Windows).
+    throw EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
 }

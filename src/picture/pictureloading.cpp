@@ -9,6 +9,7 @@
 #include "pictureformat.h"
 #include "picturesources.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -21,7 +22,7 @@ std::shared_ptr<const PictureData> pictureFromFile(const QString& fileName)
     if (format.isEmpty()) {
         throw EInvalidGraphic(QStringLiteral("Cannot load picture \"%1\": unknown picture file "
                                              "extension (.%2)")
-                                  .arg(path, extension));
+                                  .arg(QDir::toNativeSeparators(path), extension));
     }
 
     QByteArray bytes = readOutsideFile(path);

@@ -11,7 +11,8 @@ class QObject;
 
 // Everything the program asks of the system beyond Qt and standard C++. platform_linux.cpp
 // answers on Linux with glibc and fontconfig; platform_portable.cpp answers anywhere with Qt
-// alone, doing nothing where the Linux one only makes the program faster or smaller.
+// alone, doing nothing where the Linux one only makes the program faster or smaller;
+// platform_windows.cpp answers on Windows. The last two share platform_qt.cpp.
 namespace platform {
 
 // Tunes the heap for a start-up that decodes on several threads: large blocks go back to the
@@ -58,6 +59,10 @@ void watchOutputScales(QObject* owner, std::function<void()> changed);
 // offers xdg-decoration). Where it does not (GNOME's mutter), Qt draws a title bar of its own.
 // True where that cannot be known, and off Wayland.
 bool compositorDrawsWindowFrames();
+
+// Ends the process at once with `exitCode`, without running static destructors or atexit
+// handlers (the streams are to be flushed before).
+[[noreturn]] void endProcessNow(int exitCode);
 
 } // namespace platform
 

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -142,6 +143,11 @@ bool compositorDrawsWindowFrames()
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return offered || !answered;
+}
+
+void endProcessNow(int exitCode)
+{
+    std::quick_exit(exitCode);
 }
 
 } // namespace platform

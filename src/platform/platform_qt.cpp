@@ -1,10 +1,12 @@
 #include "platform.h"
 
+// The parts of the platform layer written in Qt and standard C++ alone, which the portable and
+// the Windows layers share.
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <system_error>
@@ -44,19 +46,6 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes)
 }
 
 void loadFontConfiguration() { }
-
-QStringList substituteFontFiles()
-{
-    // Faces that Wine ships to stand in for Tahoma, wherever the system keeps shared data.
-    QStringList files;
-    for (const char* name : { "wine/fonts/tahoma.ttf", "wine/fonts/tahomabd.ttf" }) {
-        const QString found = QStandardPaths::locate(
-            QStandardPaths::GenericDataLocation, QString::fromLatin1(name));
-        if (!found.isEmpty())
-            files.append(found);
-    }
-    return files;
-}
 
 void watchOutputScales(QObject* owner, std::function<void()> changed)
 {

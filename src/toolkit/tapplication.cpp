@@ -132,7 +132,7 @@ void TApplication::endWithoutClosingTheWaylandConnection()
     // the system closes the connection with the process.
     waitForFonts();
     std::fflush(nullptr);
-    std::quick_exit(EXIT_SUCCESS);
+    platform::endProcessNow(EXIT_SUCCESS);
 }
 
 QString TApplication::titleFromExecutable(const QString& executablePath)
