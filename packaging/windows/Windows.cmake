@@ -40,7 +40,6 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/brevanta.rc PROPERTIES
 # beside it, src/datafiles.cpp), the libraries it loads and Qt's plugins.
 install(TARGETS brevanta RUNTIME DESTINATION .)
 install(FILES ${BREVANTA_WALL_PICTURES} DESTINATION .)
-install(FILES ${BREVANTA_ICO} DESTINATION .)
 
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
     OUTPUT_VARIABLE cxx_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -1,18 +1,19 @@
 ; Brevanta's Setup for 64-bit Windows (NSIS 3, Modern UI 2), made by scripts/build-windows:
-;   makensis -DVERSION=1.0.0 -DSTAGE=<installed folder> -DFILES=<install list>
+;   makensis -DVERSION=1.0.0 -DICON=<brevanta.ico> -DFILES=<install list>
 ;            -DUNFILES=<removal list> -DSIZE_KB=<size> -DOUTFILE=<setup.exe> installer.nsi
 ; It installs for every user of the machine into Program Files\Brevanta (or the folder picked on
 ; its directory page, or /D=), adds a Start-menu shortcut and an entry in Apps and Features, and
 ; leaves an uninstaller that takes away exactly what it made. Installed over an earlier version,
 ; it first runs that version's uninstaller, so one entry and no stale file remain.
-Unicode true
+; A 64-bit Unicode installer: it runs where the program does, and sees the 64-bit registry and
+; Program Files as they are.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
 !include MUI2.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 !define PRODUCT "Brevanta"
 !define PUBLISHER "The Brevanta developers"
@@ -24,8 +25,8 @@ InstallDir "$PROGRAMFILES64\${PRODUCT}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
-!define MUI_ICON "${STAGE}/brevanta.ico"
-!define MUI_UNICON "${STAGE}/brevanta.ico"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Brevanta.exe"
 
@@ -39,9 +40,6 @@ BrandingText "${PRODUCT} ${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Russian"
 
-LangString NeedsWindows64 ${LANG_ENGLISH} "${PRODUCT} needs 64-bit Windows."
-LangString NeedsWindows64 ${LANG_RUSSIAN} "Для ${PRODUCT} нужна 64-разрядная Windows."
-
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
@@ -51,11 +49,6 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${PUBLISHER}"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP|MB_OK "$(NeedsWindows64)" /SD IDOK
-        Abort
-    ${EndIf}
-    ; The Setup is a 32-bit program: the 64-bit registry and folders are the program's.
     SetRegView 64
     SetShellVarContext all
 FunctionEnd

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 
 #include <functional>
 
@@ -59,6 +60,10 @@ void watchOutputScales(QObject* owner, std::function<void()> changed);
 // offers xdg-decoration). Where it does not (GNOME's mutter), Qt draws a title bar of its own.
 // True where that cannot be known, and off Wayland.
 bool compositorDrawsWindowFrames();
+
+// Window flags that give a window of fixed size the system's fixed frame, where the system has
+// one: on Windows a frame without sizing borders, whose system menu offers no Size.
+Qt::WindowFlags fixedFrameFlags();
 
 // Ends the process at once with `exitCode`, without running static destructors or atexit
 // handlers (the streams are to be flushed before).

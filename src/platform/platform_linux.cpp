@@ -145,6 +145,11 @@ bool compositorDrawsWindowFrames()
     return offered || !answered;
 }
 
+Qt::WindowFlags fixedFrameFlags()
+{
+    return {};
+}
+
 void endProcessNow(int exitCode)
 {
     std::quick_exit(exitCode);

@@ -20,6 +20,11 @@ QStringList substituteFontFiles()
     return files;
 }
 
+Qt::WindowFlags fixedFrameFlags()
+{
+    return {};
+}
+
 void endProcessNow(int exitCode)
 {
     std::quick_exit(exitCode);

@@ -13,7 +13,8 @@
 TForm::TForm()
     : TWinControl(nullptr,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+            | platform::fixedFrameFlags())
 {
     // Screen readers see the light controls through the window hosts' interfaces.
     AccessibleHost::install();
