@@ -4,6 +4,7 @@
 #include "errorboxwatch.h"
 #include "fixtures/pngfixtures.h"
 #include "memorystatus.h"
+#include "systemwords.h"
 #include "toolkit/timage.h"
 #include "toolkit/tpicture.h"
 
@@ -278,13 +279,8 @@ void BadPicturesTest::badEntryIsRefusedAndThePictureKept_data()
     const QString unreadable = notPng.arg(QStringLiteral("%1"), "Unable to read image data");
     const QByteArray png = wallPng();
 
-#ifdef Q_OS_WIN
-    // In the system's words, as QFile hands them on (Wine words them its own way).
-    const QString noSuchFile = qt_error_string(ERROR_FILE_NOT_FOUND);
-#else
-    const QString noSuchFile = QStringLiteral("No such file or directory");
-#endif
-    QTest::newRow("missing") << Entry::Missing << QByteArray() << cannotOpen + noSuchFile;
+    QTest::newRow("missing") << Entry::Missing << QByteArray()
+                             << cannotOpen + noSuchFileInTheSystemsWords();
     QTest::newRow("empty") << Entry::File << QByteArray() << notPng.arg("%1", "the file is empty");
     QTest::newRow("cut inside the signature")
         << Entry::File << png.left(5) << notPng.arg("%1", "no PNG header");
@@ -365,7 +361,7 @@ void BadPicturesTest::badEntryIsRefusedAndThePictureKept()
         picture.loadFromFile(path);
         QFAIL("the load should have failed");
     } catch (const Exception& error) {
-        QCOMPARE(error.message(), message.arg(path));
+        QCOMPARE(error.message(), message.arg(shownPath(path)));
     }
     QCOMPARE(changes, 0);
     QCOMPARE(picture.size(), before);
@@ -413,7 +409,7 @@ void BadPicturesTest::badEntryLeavesTheTurnedWallAsItWas()
         QCOMPARE(watch.boxes().size(), boxesBefore + 1);
         const ErrorBoxWatch::Box shown = watch.boxes().back();
         QCOMPARE(shown.caption, Application->title());
-        QCOMPARE(shown.text, TApplication::errorBoxText(message.arg(path)));
+        QCOMPARE(shown.text, TApplication::errorBoxText(message.arg(shownPath(path))));
         QCOMPARE(shown.icon, QMessageBox::Critical);
         QCOMPARE(wall->boundsRect(), box);
         QCOMPARE(wall->picture().size(), size);
