@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Brevanta's Setup under Wine, as a player installs, plays and uninstalls it.
 
-    setupcases.py SETUP.exe SHORTCUTTARGET.exe WORKFOLDER
+    setupcases.py SETUP.exe WORKFOLDER
 
 In a Wine prefix of its own (tests/windows/wine-prefix), with a virtual X server and openbox:
 the Setup installs silently (/S) into a folder whose path has spaces and Cyrillic letters
 (/D=, which NSIS reads unquoted as the last words of its command line, so it goes through
-cmd /c); the Start-menu shortcut is read (shortcuttarget.exe, through the shell's own
-IShellLink) and the program started from where it points, until its window "Brevanta" shows
+cmd /c); the Start-menu shortcut is read (shelllink.py) and the program started from where
+it points, until its window "Brevanta" shows
 and is closed through the window manager, ending with status 0; installing again over it
 leaves one entry in Apps and Features and one shortcut; the uninstaller that entry names
 takes it all away silently: files, shortcut and the registry key.
@@ -20,9 +20,13 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+import shelllink  # noqa: E402
+
 INSTALL_FOLDER = "C:\\Игры и доски\\Brevanta"
 UNINSTALL_KEY = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 WINDOW_SECONDS = 60
+PROGRAM = "Brevanta.exe"
 
 
 def fail(message):
@@ -143,7 +147,7 @@ def install(prefix, setup):
 
 
 def check_installed(prefix, times):
-    program = os.path.join(prefix.unix(INSTALL_FOLDER), "brevanta.exe")
+    program = os.path.join(prefix.unix(INSTALL_FOLDER), PROGRAM)
     if not os.path.isfile(program):
         fail("after installing %s, no %s" % (times, program))
     entries = prefix.uninstall_entries()
@@ -159,13 +163,9 @@ def check_installed(prefix, times):
     return values, shortcuts[0]
 
 
-def play_from_shortcut(prefix, reader, shortcut):
-    read = prefix.wine(reader, windows_path_of(shortcut))
-    lines = read.stdout.decode("utf-8").splitlines()
-    if len(lines) < 2:
-        fail("the shortcut %s names no target: %r" % (shortcut, lines))
-    target, folder = lines[0], lines[1]
-    expected = INSTALL_FOLDER + "\\brevanta.exe"
+def play_from_shortcut(prefix, shortcut):
+    target, folder = shelllink.read(shortcut)
+    expected = INSTALL_FOLDER + "\\" + PROGRAM
     if target.lower() != expected.lower():
         fail("the shortcut points to %s, not %s" % (target, expected))
     print("the shortcut points to %s, starting in %s" % (target, folder), flush=True)
@@ -219,10 +219,10 @@ def uninstall(prefix, entry):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    setup, reader, work = (os.path.abspath(a) for a in sys.argv[1:])
+    setup, work = (os.path.abspath(a) for a in sys.argv[1:])
     if not os.path.isfile(setup):
         fail("no Setup at %s (scripts/build-windows makes it)" % setup)
     shutil.rmtree(work, ignore_errors=True)
@@ -233,10 +233,10 @@ def main():
         prefix.start()
         install(prefix, setup)
         entry, shortcut = check_installed(prefix, "once")
-        play_from_shortcut(prefix, reader, shortcut)
+        play_from_shortcut(prefix, shortcut)
         install(prefix, setup)
         entry, shortcut = check_installed(prefix, "again over it")
-        play_from_shortcut(prefix, reader, shortcut)
+        play_from_shortcut(prefix, shortcut)
         uninstall(prefix, entry)
     finally:
         prefix.stop()
