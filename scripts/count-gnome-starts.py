@@ -8,7 +8,7 @@ import time
 import dbus
 from dbus.mainloop.glib import DBusGMainLoop
 
-sys.path.insert(0, os.path.join(os.environ["HERE"], "tests", "realwindow"))
+sys.path.insert(0, os.path.join(os.environ["HERE"], "tests", "realwindow", "sessions"))
 import mutterremote  # noqa: E402
 
 FRAME = (239, 239, 239)

@@ -40,6 +40,9 @@ public:
     // The text printed in its picture changed: its lines are made afresh.
     static void controlTextChanged(TControl* control);
 
+    // The windows laid on a window: they cover all of its light controls.
+    static std::vector<TWinControl*> windowsOn(const TWinControl* window);
+
     TControl* control() const { return m_control; }
     // Nothing else is in front of it and its window is shown: a click would reach it.
     bool isShowing() const;
@@ -68,7 +71,9 @@ private:
     void refreshShowing();
     static void refreshWindow(TWinControl* window);
     void press();
-
+    // The interface made for a control, or null; and forgetting it once the control is gone.
+    static AccessibleControl* known(const TControl* control);
+    static void forget(const TControl* control);
     TControl* m_control;
     // What assistive technology was last told: that the control is there, and showing.
     bool m_announced = true;

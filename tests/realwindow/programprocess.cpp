@@ -13,6 +13,13 @@ ProgramProcess::~ProgramProcess()
 bool ProgramProcess::start(const QMap<QString, QByteArray>& filesInFolder,
     const QProcessEnvironment& environment, QString* error)
 {
+    return start(filesInFolder, environment, builtProgram(), {}, error);
+}
+
+bool ProgramProcess::start(const QMap<QString, QByteArray>& filesInFolder,
+    const QProcessEnvironment& environment, const QString& program, const QStringList& arguments,
+    QString* error)
+{
     for (auto it = filesInFolder.begin(); it != filesInFolder.end(); ++it) {
         QFile file(m_folder.filePath(it.key()));
         if (!file.open(QIODevice::WriteOnly) || file.write(it.value()) != it.value().size()) {
@@ -25,10 +32,9 @@ bool ProgramProcess::start(const QMap<QString, QByteArray>& filesInFolder,
     // Into a file: a pipe nobody reads while the test waits could fill up and stall it.
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardOutputFile(m_folder.filePath(QStringLiteral("output.txt")));
-    m_process.start(QStringLiteral(BREVANTA_PROGRAM), {});
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(10000)) {
-        *error = QStringLiteral("%1 did not start: %2")
-                     .arg(QStringLiteral(BREVANTA_PROGRAM), m_process.errorString());
+        *error = QStringLiteral("%1 did not start: %2").arg(program, m_process.errorString());
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // The built program as a process, started the way a user starts it: from a folder of its own
@@ -21,6 +22,12 @@ public:
     // Puts the files in its folder (e.g. "02.png" -> its bytes) and starts it there.
     bool start(const QMap<QString, QByteArray>& filesInFolder,
         const QProcessEnvironment& environment, QString* error);
+    // The same, with another command than the built program (`wine brevanta.exe`).
+    bool start(const QMap<QString, QByteArray>& filesInFolder,
+        const QProcessEnvironment& environment, const QString& program,
+        const QStringList& arguments, QString* error);
+    // The built program.
+    static QString builtProgram() { return QStringLiteral(BREVANTA_PROGRAM); }
 
     qint64 pid() const { return m_process.processId(); }
     QString folder() const { return m_folder.path(); }

@@ -23,6 +23,7 @@ void addPawnFollowsTheMouseRows()
     QTest::newRow("Image5, left button") << 3 << 1 << QPoint(26, 30) << QPoint(40, 470);
     QTest::newRow("Image3, right button") << 1 << 3 << QPoint(20, 20) << QPoint(250, 330);
     QTest::newRow("Image4, middle button") << 2 << 2 << QPoint(30, 30) << QPoint(420, 60);
+    QTest::newRow("Image4, left button") << 2 << 1 << QPoint(40, 12) << QPoint(500, 420);
 }
 
 void addPawnDraggedOffTheWindowRows(const QList<QPoint>& outAndBackIn)

@@ -39,7 +39,8 @@ if [[ $mode != leaks ]]; then
     fi
 fi
 
-# A display of our own, on a number the server finds free itself (see xsession.cpp).
+# A display of our own, on a number the server finds free itself (see
+# tests/realwindow/sessions/xdesktop.cpp).
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/x-ready" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
