@@ -13,6 +13,7 @@ constexpr int wineSeconds = 60;
 WineSession::WineSession()
 {
     m_facts.name = QStringLiteral("Wine (openbox)");
+    m_facts.errorBoxTitle = QStringLiteral("Brevanta"); // Brevanta.exe
     // Windows' display scales of 150 % and 200 %; 100 % is the start of every other check.
     m_facts.densitiesToStartAt = { 1.5, 2.0 };
     const QString perProgram = QStringLiteral(
