@@ -120,6 +120,15 @@ class Prefix:
                 if UNINSTALL_KEY.lower() in key.lower()
                 and values.get("DisplayName", "").startswith("Brevanta")}
 
+    def uninstaller_copies(self):
+        """The copies of an NSIS uninstaller in the users' temporary folders (~nsuN.tmp). Their
+        emptied folder may stay: NSIS names it for deletion before the file in it."""
+        found = []
+        for folder, _, files in os.walk(os.path.join(self.root, "drive_c", "users")):
+            if os.path.basename(folder).lower().startswith("~nsu"):
+                found += [os.path.join(folder, f) for f in files]
+        return found
+
     def shortcuts(self):
         found = []
         for folder, _, files in os.walk(os.path.join(self.root, "drive_c")):
@@ -203,14 +212,21 @@ def uninstall(prefix, entry):
     uninstaller = match.group(1) or match.group(2)
     if not os.path.isfile(prefix.unix(uninstaller)):
         fail("the entry's uninstaller %s is not there" % uninstaller)
-    # The uninstaller copies itself away and runs from there: settle() waits for that copy.
+    # The uninstaller copies itself away and runs from there: settle() waits for that copy, which
+    # it leaves to be deleted at the next start, as Windows deletes such files then. Wine
+    # deletes them when the prefix starts again (wineboot -r), and the check follows that.
     prefix.wine(uninstaller, "/S")
     prefix.settle()
+    if prefix.uninstaller_copies():
+        subprocess.run(["wineboot", "-r"], env=prefix.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        prefix.settle()
     folder = prefix.unix(INSTALL_FOLDER)
     left = []
     if os.path.exists(folder):
         left += [os.path.join(d, f) for d, _, files in os.walk(folder) for f in files] or [folder]
     left += prefix.shortcuts()
+    left += prefix.uninstaller_copies()
     left += ["registry: " + key for key in prefix.uninstall_entries()]
     left += ["registry: " + key for key in prefix.registry() if key.lower().endswith("\\brevanta")]
     if left:
