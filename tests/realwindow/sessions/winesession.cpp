@@ -40,6 +40,8 @@ QProcessEnvironment WineSession::wineEnvironment() const
     QProcessEnvironment environment = x().environment();
     environment.insert(QStringLiteral("WINEPREFIX"), m_prefix->path());
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    // Wine writes file names and reads its command line in the locale's encoding.
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     // No installers of Wine's .NET and browser, and no desktop entries written for shortcuts.
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"),
         QStringLiteral("mscoree,mshtml=;winemenubuilder.exe=d"));
