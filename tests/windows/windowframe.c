@@ -1,14 +1,14 @@
-/* Prints the frame that shows around a top-level window's client area, as Windows (here Wine)
- * tells a program of it: "LEFT TOP RIGHT BOTTOM" in device pixels, for the first window with
- * the title given. It is the window's rectangle without the borders Windows 10 keeps invisible
- * for resizing (DWM's extended frame bounds); Qt counts the same in a window's frame geometry.
+/* Prints the frame around a top-level window's client area as Qt counts it on Windows (here
+ * under Wine) in the window's frame geometry: "LEFT TOP RIGHT BOTTOM" in device pixels, for the
+ * first window with the title given. It is the window's rectangle without the borders Windows
+ * 10 keeps invisible for resizing, which Qt takes to be the system's resize border and its
+ * padding at the window's density, to the left, right and bottom; Wine draws no such borders
+ * but has the metrics, so the sides come out a pixel inside the client area there.
  *
  *   windowframe TITLE */
 #define _WIN32_WINNT 0x0A00
 #include <stdio.h>
 #include <windows.h>
-/* After windows.h, whose types it uses. */
-#include <dwmapi.h>
 
 int main(void)
 {
@@ -28,19 +28,11 @@ int main(void)
         fputs("no such window\n", stderr);
         return 1;
     }
-    RECT shown;
-    if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &shown, sizeof shown))) {
-        /* Wine keeps no such bounds: the resize borders of Windows 10 are taken off by their
-         * system metrics, as Qt does then, though Wine draws none. */
-        const UINT dpi = GetDpiForWindow(window);
-        const int gap = GetSystemMetricsForDpi(SM_CXSIZEFRAME, dpi)
-            + GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
-        shown = outer;
-        shown.left += gap;
-        shown.right -= gap;
-        shown.bottom -= gap;
-    }
-    printf("%ld %ld %ld %ld\n", corner.x - shown.left, corner.y - shown.top,
-        shown.right - (corner.x + inner.right), shown.bottom - (corner.y + inner.bottom));
+    const UINT dpi = GetDpiForWindow(window);
+    const int invisible = GetSystemMetricsForDpi(SM_CXSIZEFRAME, dpi)
+        + GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi);
+    printf("%ld %ld %ld %ld\n", corner.x - outer.left - invisible, corner.y - outer.top,
+        outer.right - (corner.x + inner.right) - invisible,
+        outer.bottom - (corner.y + inner.bottom) - invisible);
     return 0;
 }

@@ -77,13 +77,20 @@ bool WineSession::start(qreal scale, QString* error)
 bool WineSession::prepareStart(const ProgramStart& how, QString* program, QStringList* arguments,
     QProcessEnvironment* environment, QString* error)
 {
-    // Windows' display scale, as the display settings keep it for the user.
+    // Windows' display scale, as the display settings keep it for the user. Wine 10 reads it
+    // when the prefix's server starts, so the server of the last start is ended first and the
+    // value saved before the program starts a new one, as Windows asks to sign in again.
     const int logPixels = int(std::lround(96 * (how.density > 0 ? how.density : 1)));
+    QProcess ending;
+    ending.setProcessEnvironment(wineEnvironment());
+    ending.start(QStringLiteral("wineserver"), { QStringLiteral("-k") });
+    ending.waitForFinished(wineSeconds * 1000);
     if (!runWine({ QStringLiteral("wine"), QStringLiteral("reg"), QStringLiteral("add"),
                      QStringLiteral("HKCU\\Control Panel\\Desktop"), QStringLiteral("/v"),
                      QStringLiteral("LogPixels"), QStringLiteral("/t"), QStringLiteral("REG_DWORD"),
                      QStringLiteral("/d"), QString::number(logPixels), QStringLiteral("/f") },
-            error))
+            error)
+        || !runWine({ QStringLiteral("wineserver"), QStringLiteral("-w") }, error))
         return false;
     const QProcessEnvironment wine = wineEnvironment();
     for (const QString& name : wine.keys())
