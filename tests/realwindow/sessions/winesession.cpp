@@ -1,5 +1,7 @@
 #include "winesession.h"
 
+#include "polling.h"
+
 #include <QProcess>
 
 #include <cmath>
@@ -130,4 +132,22 @@ WindowOffers WineSession::offers() const
                               .arg(read.join(QLatin1Char(' '))),
         sizes.contains(16) && sizes.contains(32) });
     return offered;
+}
+
+bool WineSession::restore()
+{
+    // Wine 10 shows a minimised window again when asked to activate it, but takes the focus
+    // only when asked again once it shows (Wine 8 does both at once).
+    if (!X11Session::restore())
+        return false;
+    const std::optional<DesktopWindow> shown = mainWindow();
+    if (shown && shown->active)
+        return true;
+    waitUntil(
+        [&] {
+            const std::optional<DesktopWindow> now = mainWindow();
+            return now && !now->minimised;
+        },
+        5000);
+    return X11Session::restore();
 }

@@ -20,6 +20,7 @@ public:
     bool start(qreal scale, QString* error) override;
     QMargins frameTheProgramKnows() const override;
     WindowOffers offers() const override;
+    bool restore() override;
 
 protected:
     bool prepareStart(const ProgramStart& how, QString* program, QStringList* arguments,
