@@ -4,6 +4,7 @@
 #include "errorboxwatch.h"
 #include "fixtures/pngfixtures.h"
 #include "memorystatus.h"
+#include "systemwords.h"
 #include "toolkit/timage.h"
 #include "toolkit/tpicture.h"
 
@@ -12,20 +13,30 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
+#include <map>
 #include <memory>
 
 namespace fx = pngfixture;
 
 // What stands under a picture's name: the wall pictures are outside input, read at every turn.
+// Pipes, sockets, devices and links under a file's name, and permissions that keep a reader
+// out, are the POSIX kinds; a file that another program holds open without sharing is the
+// Windows one (Windows' named pipes have no file's name, its links need the right to make
+// them, and Wine keeps no permissions of its own).
 enum class Entry {
     Missing,
     File,
     Folder,
+    HeldOpen,
     Pipe,
     Socket,
     LinkToDevice,
@@ -98,12 +109,35 @@ void writeFile(const QString& path, const QByteArray& content)
     QCOMPARE(file.write(content), content.size());
 }
 
+#ifdef Q_OS_WIN
+// Files held open without sharing by path, as a program writing them holds them, until they
+// are placed again or the test ends.
+std::map<QString, HANDLE> heldOpen;
+
+void release(const QString& path)
+{
+    if (auto held = heldOpen.find(path); held != heldOpen.end()) {
+        CloseHandle(held->second);
+        heldOpen.erase(held);
+    }
+}
+
+void releaseAll()
+{
+    while (!heldOpen.empty())
+        release(heldOpen.begin()->first);
+}
+#else
+void release(const QString&) { }
+void releaseAll() { }
+#endif
+
 // Puts the entry under path: a file with the content, or something that is no plain file.
 void place(Entry entry, const QString& path, const QByteArray& content)
 {
+    release(path);
     QFile::remove(path);
     QDir(path).removeRecursively();
-    const QByteArray native = QFile::encodeName(path);
     switch (entry) {
     case Entry::Missing:
         break;
@@ -113,10 +147,36 @@ void place(Entry entry, const QString& path, const QByteArray& content)
     case Entry::Folder:
         QVERIFY(QDir().mkdir(path));
         break;
+    case Entry::Sparse: {
+        writeFile(path, wallPng());
+        QVERIFY(QFile(path).resize(TPicture::maxFileBytes + 1));
+        break;
+    }
+#ifdef Q_OS_WIN
+    case Entry::HeldOpen: {
+        writeFile(path, wallPng());
+        const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()),
+            GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+            nullptr);
+        QVERIFY(file != INVALID_HANDLE_VALUE);
+        heldOpen[path] = file;
+        break;
+    }
     case Entry::Pipe:
-        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    case Entry::Socket:
+    case Entry::LinkToDevice:
+    case Entry::Unreadable:
+    case Entry::DanglingLink:
+    case Entry::LinkLoop:
+        QFAIL("no such entry under a file's name on Windows");
+#else
+    case Entry::HeldOpen:
+        QFAIL("no program holds a file against others on POSIX systems");
+    case Entry::Pipe:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
         break;
     case Entry::Socket: {
+        const QByteArray native = QFile::encodeName(path);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address {};
         address.sun_family = AF_UNIX;
@@ -129,11 +189,6 @@ void place(Entry entry, const QString& path, const QByteArray& content)
     case Entry::LinkToDevice:
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         break;
-    case Entry::Sparse: {
-        writeFile(path, wallPng());
-        QVERIFY(QFile(path).resize(TPicture::maxFileBytes + 1));
-        break;
-    }
     case Entry::Unreadable:
         writeFile(path, wallPng());
         QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
@@ -144,6 +199,7 @@ void place(Entry entry, const QString& path, const QByteArray& content)
     case Entry::LinkLoop:
         QVERIFY(QFile::link(QFileInfo(path).fileName(), path));
         break;
+#endif
     }
 }
 
@@ -179,13 +235,17 @@ void BadPicturesTest::init()
 {
     m_previousFolder = QDir::currentPath();
     m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(QDir::setCurrent(m_folder->path()));
+    // Players keep their pictures in folders named in their own words.
+    const QString folder = m_folder->filePath(QStringLiteral("Картинки для стен"));
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QDir::setCurrent(folder));
 }
 
 void BadPicturesTest::cleanup()
 {
     m_form.reset();
     Form1 = nullptr;
+    releaseAll();
     QDir::setCurrent(m_previousFolder);
     m_folder.reset();
 }
@@ -193,7 +253,12 @@ void BadPicturesTest::cleanup()
 // Permissions do not keep root out, and CI runs the tests as root.
 bool BadPicturesTest::readableWhatever(Entry entry)
 {
+#ifdef Q_OS_WIN
+    Q_UNUSED(entry);
+    return false;
+#else
     return entry == Entry::Unreadable && ::geteuid() == 0;
+#endif
 }
 
 void BadPicturesTest::doubleClick(QPoint at)
@@ -215,7 +280,7 @@ void BadPicturesTest::badEntryIsRefusedAndThePictureKept_data()
     const QByteArray png = wallPng();
 
     QTest::newRow("missing") << Entry::Missing << QByteArray()
-                             << cannotOpen + "No such file or directory";
+                             << cannotOpen + noSuchFileInTheSystemsWords();
     QTest::newRow("empty") << Entry::File << QByteArray() << notPng.arg("%1", "the file is empty");
     QTest::newRow("cut inside the signature")
         << Entry::File << png.left(5) << notPng.arg("%1", "no PNG header");
@@ -253,20 +318,25 @@ void BadPicturesTest::badEntryIsRefusedAndThePictureKept_data()
             + fx::chunk("IDAT", fx::deflatedZeros(1 << 20, 1024)) + fx::chunk("IEND", {})
         << notPng.arg("%1", "its image data runs far past the picture");
     QTest::newRow("folder") << Entry::Folder << QByteArray() << cannotOpen + "Is a directory";
+    QTest::newRow("larger than 64 MiB")
+        << Entry::Sparse << QByteArray() << cannotOpen + "It is larger than 64 MiB";
+#ifdef Q_OS_WIN
+    QTest::newRow("held open without sharing")
+        << Entry::HeldOpen << QByteArray() << cannotOpen + qt_error_string(ERROR_SHARING_VIOLATION);
+#else
     QTest::newRow("named pipe") << Entry::Pipe << QByteArray()
                                 << cannotOpen + "It is not a regular file";
     QTest::newRow("socket") << Entry::Socket << QByteArray()
                             << cannotOpen + "It is not a regular file";
     QTest::newRow("link to an endless device")
         << Entry::LinkToDevice << QByteArray() << cannotOpen + "It is not a regular file";
-    QTest::newRow("larger than 64 MiB")
-        << Entry::Sparse << QByteArray() << cannotOpen + "It is larger than 64 MiB";
     QTest::newRow("no read permission")
         << Entry::Unreadable << QByteArray() << cannotOpen + "Permission denied";
     QTest::newRow("dangling link")
         << Entry::DanglingLink << QByteArray() << cannotOpen + "No such file or directory";
     QTest::newRow("link loop") << Entry::LinkLoop << QByteArray()
                                << cannotOpen + "Too many levels of symbolic links";
+#endif
 }
 
 void BadPicturesTest::badEntryIsRefusedAndThePictureKept()
@@ -291,7 +361,7 @@ void BadPicturesTest::badEntryIsRefusedAndThePictureKept()
         picture.loadFromFile(path);
         QFAIL("the load should have failed");
     } catch (const Exception& error) {
-        QCOMPARE(error.message(), message.arg(path));
+        QCOMPARE(error.message(), message.arg(shownPath(path)));
     }
     QCOMPARE(changes, 0);
     QCOMPARE(picture.size(), before);
@@ -339,7 +409,7 @@ void BadPicturesTest::badEntryLeavesTheTurnedWallAsItWas()
         QCOMPARE(watch.boxes().size(), boxesBefore + 1);
         const ErrorBoxWatch::Box shown = watch.boxes().back();
         QCOMPARE(shown.caption, Application->title());
-        QCOMPARE(shown.text, TApplication::errorBoxText(message.arg(path)));
+        QCOMPARE(shown.text, TApplication::errorBoxText(message.arg(shownPath(path))));
         QCOMPARE(shown.icon, QMessageBox::Critical);
         QCOMPARE(wall->boundsRect(), box);
         QCOMPARE(wall->picture().size(), size);
@@ -428,9 +498,9 @@ void BadPicturesTest::unusualPngLoadsWhole()
         for (int x = 0; x < layout.width; ++x) {
             const QRgb got = shown.pixel(x, y);
             const QRgb want = qPremultiply(fx::expectedPixel(layout, x, y));
-            const auto near = [](int a, int b) { return qAbs(a - b) <= 1; };
-            QVERIFY2(near(qRed(got), qRed(want)) && near(qGreen(got), qGreen(want))
-                    && near(qBlue(got), qBlue(want)) && near(qAlpha(got), qAlpha(want)),
+            const auto withinOne = [](int a, int b) { return qAbs(a - b) <= 1; };
+            QVERIFY2(withinOne(qRed(got), qRed(want)) && withinOne(qGreen(got), qGreen(want))
+                    && withinOne(qBlue(got), qBlue(want)) && withinOne(qAlpha(got), qAlpha(want)),
                 qPrintable(QStringLiteral("at %1, %2: got #%3, want #%4")
                                .arg(x)
                                .arg(y)

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "errorboxwatch.h"
+#include "systemwords.h"
 #include "toolkit/timage.h"
 #include "toolkit/tpicture.h"
 
@@ -155,7 +156,7 @@ void ErrorBoxTest::failedPictureLoadsNameTheFileAndKeepTheOldPicture_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("missing") << "02.png" << QByteArray()
-                             << "Cannot open file \"%1\". No such file or directory";
+                             << "Cannot open file \"%1\". " + noSuchFileInTheSystemsWords();
     QTest::newRow("text named .png") << "02.png" << QByteArray("just some words\n")
                                      << "Cannot load picture \"%1\": it is not a valid PNG "
                                         "picture (no PNG header)";
@@ -186,7 +187,7 @@ void ErrorBoxTest::failedPictureLoadsNameTheFileAndKeepTheOldPicture()
         picture.loadFromFile(path);
         QFAIL("the load should have failed");
     } catch (const Exception& error) {
-        QCOMPARE(error.message(), message.arg(QFileInfo(path).absoluteFilePath()));
+        QCOMPARE(error.message(), message.arg(shownPath(QFileInfo(path).absoluteFilePath())));
     }
     QCOMPARE(picture.size(), QSize(337, 42));
     QCOMPARE(changes, 0);

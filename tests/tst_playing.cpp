@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "datafiles.h"
 #include "errorboxwatch.h"
+#include "systemwords.h"
 #include "toolkit/timage.h"
 #include "toolkit/tpanel.h"
 #include "toolkit/tspeedbutton.h"
@@ -409,7 +410,8 @@ void PlayingTest::failedTurnLeavesTheWallExactlyAsItWas()
     doubleClick(at);
     QCOMPARE(watch.boxes().size(), 1);
     const QString path = QDir::current().absoluteFilePath(badName);
-    QVERIFY2(watch.boxes().first().text.contains(QLatin1Char('"') + path + QLatin1Char('"')),
+    QVERIFY2(
+        watch.boxes().first().text.contains(QLatin1Char('"') + shownPath(path) + QLatin1Char('"')),
         qPrintable(watch.boxes().first().text));
     QCOMPARE(wall->boundsRect(), box);
     QCOMPARE(wall->picture().size(), picture);

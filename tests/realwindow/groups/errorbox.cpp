@@ -37,7 +37,7 @@ void BehaviourGroups::badWallPictureShowsAnErrorBox()
     // A window of its own, with the program's name as its caption, that the desktop knows
     // belongs to the main one.
     if (m_facts.titlesTold.offered)
-        QCOMPARE(box.title, QStringLiteral("brevanta"));
+        QCOMPARE(box.title, m_facts.errorBoxTitle);
     if (box.ownedByMain)
         QVERIFY(*box.ownedByMain);
 

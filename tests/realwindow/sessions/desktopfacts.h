@@ -80,6 +80,8 @@ struct DesktopFacts {
     QString menuTakesTheFrame;
     // The title of the program's windows as the desktop tells it (mutter tells none).
     Capability titlesTold;
+    // The error box's caption: the program's name, as its executable is named.
+    QString errorBoxTitle = QStringLiteral("brevanta");
 
     // Where the pointer can go past the window: a point right of and below it that is still on
     // the screen, in the window's logical pixels, and whether there is room past its corners

@@ -212,7 +212,8 @@ bool X11Session::waitForWindowManager() const
 {
     if (m_window == 0 || !m_x->clients().contains(m_window))
         return true;
-    return m_x->windowManagerRoundTrip(m_window);
+    // A window the input closed may be gone before the round trip is done.
+    return m_x->windowManagerRoundTrip(m_window) || !m_x->clients().contains(m_window);
 }
 
 QPoint X11Session::onScreen(QPointF logical) const
