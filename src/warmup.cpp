@@ -35,6 +35,7 @@
 
 void warmUp(int argc, const char* const* argv)
 {
+    platform::prepareThreadsForStartUp();
     platform::tuneHeapForStartUp();
     const std::optional<qreal> density = platform::firstWindowDensity(argc, argv);
     if (density)

@@ -19,6 +19,11 @@ class QWindow;
 // platform_windows.cpp answers on Windows. The last two share platform_qt.cpp.
 namespace platform {
 
+// Sets what the process needs before any thread starts. On Windows, Qt's regular expressions
+// run without their just-in-time compiler: its stack, one per thread, is freed as a thread
+// ends, and in MinGW builds that has crashed decode threads of the start-up now and then.
+void prepareThreadsForStartUp();
+
 // Tunes the heap for a start-up that decodes on several threads: large blocks go back to the
 // system as soon as they are freed, and the threads share one heap.
 void tuneHeapForStartUp();

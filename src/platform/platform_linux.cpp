@@ -18,6 +18,8 @@
 
 namespace platform {
 
+void prepareThreadsForStartUp() { }
+
 void tuneHeapForStartUp()
 {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

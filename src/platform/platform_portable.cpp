@@ -7,6 +7,8 @@
 // What the portable layer answers beyond platform_qt.cpp, for systems without Tahoma.
 namespace platform {
 
+void prepareThreadsForStartUp() { }
+
 QStringList substituteFontFiles()
 {
     // Faces that Wine ships to stand in for Tahoma, wherever the system keeps shared data.
