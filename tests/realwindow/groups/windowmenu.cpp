@@ -1,0 +1,106 @@
+// The desktop's window menu: what its actions leave of the window, and the right-click on the
+// title bar the program draws that opens it.
+
+#include "groups.h"
+#include "polling.h"
+#include "testpictures.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <optional>
+
+void BehaviourGroups::windowMenuLeavesItWholeAndMovable_data()
+{
+    QTest::addColumn<QString>("action");
+    const QStringList actions = m_session.windowMenuActions();
+    for (const QString& action : actions)
+        QTest::newRow(qPrintable(action)) << action;
+    if (actions.isEmpty())
+        QTest::newRow("no window menu") << QString();
+}
+
+// The desktop's window menu offers to make any window full screen or frameless (KWin's "More
+// Actions"). The window of a fixed size keeps its size, its place and its frame, drawn whole at
+// once; it stays so when it is next repainted (a pawn drag: KWin applied the change it held
+// then, full screen and frameless at the screen's corner), and its title bar moves it at once.
+void BehaviourGroups::windowMenuLeavesItWholeAndMovable()
+{
+    QFETCH(QString, action);
+    NEEDS(m_facts.windowMenu);
+    SceneModel scene;
+    STARTED(launch(&scene));
+    const std::optional<DesktopWindow> before = m_session.mainWindow();
+    QVERIFY(before);
+    SENT(m_session.chooseFromWindowMenu(action));
+    // Give the desktop the time the change takes to show, then look.
+    QTest::qWait(400);
+    SHOWS(scene);
+    const std::optional<DesktopWindow> chosen = m_session.mainWindow();
+    QVERIFY2(chosen, "the window left the screen");
+    QCOMPARE(chosen->client.size(), before->client.size());
+    QVERIFY2(!chosen->fullScreen, "the window is full screen");
+
+    // Repainted, it changes no further.
+    const QPoint pawnFrom = Layout::pawns[0].box.center();
+    const QPoint pawnMove(-300, 60);
+    SENT(drag(pawnFrom, { pawnFrom + pawnMove / 2, pawnFrom + pawnMove }));
+    scene.moveTo(0, scene.position(0) + pawnMove);
+    SHOWS(scene);
+    const std::optional<DesktopWindow> repainted = m_session.mainWindow();
+    QVERIFY2(repainted, "the window left the screen");
+    QCOMPARE(repainted->client, chosen->client);
+    QVERIFY2(!repainted->fullScreen, "the window turned full screen when it was repainted");
+
+    // Its frame, where it was.
+    if (action == QStringLiteral("No Titlebar and Frame") && !m_facts.menuTakesTheFrame.isEmpty())
+        QEXPECT_FAIL("", qPrintable(m_facts.menuTakesTheFrame), Abort);
+    QVERIFY2(repainted->frame.top() < repainted->client.top(), "the window has no title bar");
+    QCOMPARE(repainted->frame, before->frame);
+
+    // A drag on the title bar moves it, at once.
+    const QPoint title(before->frame.left() + int(150 * density()),
+        (before->frame.top() + before->client.top()) / 2);
+    const QPoint move(int(120 * density()), int(80 * density()));
+    SENT(m_session.pointer({ { PointerStep::Move, title }, { PointerStep::Press, {}, 1 },
+        { PointerStep::Move, title + move / 2 }, { PointerStep::Move, title + move },
+        { PointerStep::Release, {}, 1 } }));
+    const bool moved = waitUntil(
+        [&] {
+            const std::optional<DesktopWindow> now = m_session.mainWindow();
+            return now
+                && (now->client.topLeft() - before->client.topLeft() - move).manhattanLength() <= 2;
+        },
+        2000);
+    QVERIFY2(moved, "a drag on the title bar did not move the window");
+    SHOWS(scene);
+}
+
+void BehaviourGroups::rightClickOnTheTitleBarOpensTheWindowMenu()
+{
+    NEEDS(m_facts.windowMenuTold);
+    SceneModel opening;
+    STARTED(launch(&opening));
+    const std::optional<DesktopWindow> before = m_session.mainWindow();
+    QVERIFY(before);
+    // On the title, away from its buttons: logical pixels of the window, the title bar above it.
+    const int titleMiddle = (before->frame.top() + before->client.top()) / 2;
+    const QPoint at(before->client.left() + int(200 * density()), titleMiddle);
+    const QPoint expected(200, int(std::floor((titleMiddle - before->client.top()) / density())));
+    SENT(m_session.pointer({ { PointerStep::Move, at }, { PointerStep::Press, {}, 3 },
+        { PointerStep::Wait, {}, 1, 50 }, { PointerStep::Release, {}, 3 } }));
+    m_session.park();
+    std::optional<QPoint> asked;
+    QVERIFY2(waitUntil([&] { return (asked = m_session.windowMenuAskedAt()).has_value(); }, 5000),
+        "the desktop was not asked for the window menu of the press");
+    QVERIFY2((*asked - expected).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("asked for at %1,%2, not at the pointer (%3,%4)")
+                       .arg(asked->x())
+                       .arg(asked->y())
+                       .arg(expected.x())
+                       .arg(expected.y())));
+    // The press neither moved the window nor did anything else to it.
+    const std::optional<DesktopWindow> after = m_session.mainWindow();
+    QVERIFY(after);
+    QCOMPARE(after->frame, before->frame);
+}
