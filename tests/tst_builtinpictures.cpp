@@ -69,6 +69,9 @@ void BuiltInPicturesTest::drawsAsAPlainDecode_data()
     QTest::newRow("drawn again at another density, from bytes handed back")
         << screen << QList<QSize> { screen, dense, screen };
     QTest::newRow("not decoded ahead") << QSize() << QList<QSize> { screen, dense };
+    // Each change of density hands the pages of the rendering drawn before back.
+    QTest::newRow("drawn again from the build's renderings, from pages handed back")
+        << QSize() << QList<QSize> { screen * 2, QSize(1070, 801), screen * 2, screen };
 }
 
 void BuiltInPicturesTest::drawsAsAPlainDecode()
