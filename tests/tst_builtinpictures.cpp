@@ -60,7 +60,8 @@ void BuiltInPicturesTest::drawsAsAPlainDecode_data()
     QTest::addColumn<QList<QSize>>("drawnAt");
 
     const QSize screen(713, 534);
-    const QSize dense(1070, 801);
+    // At 1.25, a density the build has no rendering for: decoded.
+    const QSize dense(891, 668);
     QTest::newRow("decoded ahead at the size drawn") << screen << QList<QSize> { screen };
     QTest::newRow("decoded ahead at the size drawn at twice the density")
         << screen * 2 << QList<QSize> { screen * 2 };
@@ -68,6 +69,9 @@ void BuiltInPicturesTest::drawsAsAPlainDecode_data()
     QTest::newRow("drawn again at another density, from bytes handed back")
         << screen << QList<QSize> { screen, dense, screen };
     QTest::newRow("not decoded ahead") << QSize() << QList<QSize> { screen, dense };
+    // Each change of density hands the pages of the rendering drawn before back.
+    QTest::newRow("drawn again from the build's renderings, from pages handed back")
+        << QSize() << QList<QSize> { screen * 2, QSize(1070, 801), screen * 2, screen };
 }
 
 void BuiltInPicturesTest::drawsAsAPlainDecode()
@@ -122,13 +126,14 @@ void BuiltInPicturesTest::theBoardIsRenderedAtTheSizesTheWindowDrawsIt_data()
     QTest::addColumn<QSize>("deviceSize");
     QTest::addColumn<bool>("builtIn");
 
-    // Where the window's layout table draws the board, at densities 1 and 2: a change to the
+    // Where the window's layout table draws the board, at densities 1, 1.5 and 2: a change to the
     // layout must bring renderings of its new sizes, or the first frame waits for a decode.
     const AheadPicture place = TForm1::boardPicture();
     const QSize drawn = drawnRect(QSize(3648, 2736), place.box, place.mode).size();
     QTest::newRow("the board at density 1") << board << deviceSizeOf(drawn, 1) << true;
     QTest::newRow("the board at density 2") << board << deviceSizeOf(drawn, 2) << true;
-    QTest::newRow("the board at density 1.5") << board << deviceSizeOf(drawn, 1.5) << false;
+    QTest::newRow("the board at density 1.5") << board << deviceSizeOf(drawn, 1.5) << true;
+    QTest::newRow("the board at density 1.25") << board << deviceSizeOf(drawn, 1.25) << false;
     QTest::newRow("the board a pixel narrower")
         << board << deviceSizeOf(drawn, 1) - QSize(1, 0) << false;
     QTest::newRow("a pawn") << QStringLiteral(":/pictures/pawn-red.png") << QSize(51, 52) << false;

@@ -287,13 +287,14 @@ void FirstDensityTest::boardIsPreparedOnceAtTheDensity_data()
     QTest::addColumn<qreal>("density");
     QTest::addColumn<int>("boardDecodes");
 
-    // At 2 the build's rendering is drawn; at 1.5 the board is decoded once, ahead.
+    // At 1, 1.5 and 2 the build's rendering is drawn; at 1.25 the board is decoded once, ahead.
     QTest::newRow("Xft.dpi 192") << 192 << QStringList() << 2.0 << 0;
-    QTest::newRow("Xft.dpi 144") << 144 << QStringList() << 1.5 << 1;
+    QTest::newRow("Xft.dpi 144") << 144 << QStringList() << 1.5 << 0;
+    QTest::newRow("Xft.dpi 120") << 120 << QStringList() << 1.25 << 1;
     QTest::newRow("Xft.dpi 96") << 96 << QStringList() << 1.0 << 0;
     // Not known before Qt starts: decoded once Qt knows it, still before the first paint.
     QTest::newRow("measured by Qt")
-        << 0 << QStringList { "QT_USE_PHYSICAL_DPI=1", "QT_SCALE_FACTOR=1.5" } << 1.5 << 1;
+        << 0 << QStringList { "QT_USE_PHYSICAL_DPI=1", "QT_SCALE_FACTOR=1.25" } << 1.25 << 1;
 }
 
 void FirstDensityTest::boardIsPreparedOnceAtTheDensity()

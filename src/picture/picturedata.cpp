@@ -4,6 +4,7 @@
 #include "decode.h"
 #include "pictureerrors.h"
 #include "picturesources.h"
+#include "platform/platform.h"
 
 #include <utility>
 
@@ -56,8 +57,20 @@ QImage PictureData::scaledImage(QSize deviceSize) const
     // A decode begun ahead stays for the size it was begun for: Qt 6.5 and later draw the first
     // frame at a Wayland output's whole scale, then at its fractional one.
     if (!m_buildRenderings.isEmpty()) {
-        if (QImage rendering = builtInRendering(m_buildRenderings, deviceSize); !rendering.isNull())
+        if (QImage rendering = builtInRendering(m_buildRenderings, deviceSize);
+            !rendering.isNull()) {
+            // Drawn at a new density (Qt 6.5 and later draw a Wayland window's first frame at
+            // 2 before its fractional scale): the pages of the rendering drawn before go back
+            // to the system before this one's are read, so that the two never stand together
+            // in memory. They are read from the executable again should they be drawn again.
+            if (!m_drawnRendering.isNull()) {
+                const char* const begin
+                    = reinterpret_cast<const char*>(m_drawnRendering.constBits());
+                platform::handBackPages(begin, begin + m_drawnRendering.sizeInBytes());
+            }
+            m_drawnRendering = rendering;
             return rendering;
+        }
     }
     if (m_ahead.image.valid()) {
         // Waits for the decode begun ahead; at any other size its result goes unused.

@@ -56,6 +56,8 @@ private:
     mutable AheadDecode m_ahead;
     QString m_buildRenderings;
     mutable Renderings m_renderings;
+    // The build's rendering last drawn from, read in place.
+    mutable QImage m_drawnRendering;
     mutable QString m_denserPath;
     mutable std::shared_ptr<const PictureData> m_denser;
     Loader m_loadDenser;
