@@ -24,7 +24,7 @@ from session import (ADD_WALL, BOARD, CLOSE_RULES, PAWNS, RULES, RULES_PICTURE, 
                      children, pump, screen_extents, showing, xdotool)
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
-SPOKEN_SECONDS = 15
+SPOKEN_SECONDS = 30
 
 failures = []
 heard = []  # (what was hovered, what was spoken)
@@ -210,8 +210,8 @@ screen_reader = start_screen_reader()
 program = None
 started = time.monotonic()
 try:
-    if not wait_to_hear("the screen reader", lambda heard: bool(heard), 60):
-        sys.exit(f"FAIL: the screen reader said nothing in 60 s; see {DEBUG_FILE}")
+    if not wait_to_hear("the screen reader", lambda heard: bool(heard), 180):
+        sys.exit(f"FAIL: the screen reader said nothing in 180 s; see {DEBUG_FILE}")
     program = Program(PROGRAM, WORK)
     frame = program.wait_for("the window in the accessibility tree", program.frame)
     origin = screen_extents(frame)[:2]

@@ -94,13 +94,16 @@ void BehaviourGroups::errorBoxOpensCentredOverTheBoardAndNothingMaximisesIt()
     QVERIFY(main);
     const QPoint offset = box.frame.center() - main->client.center();
     qInfo("the box's centre is %d,%d device pixels from the board's", offset.x(), offset.y());
+    if (std::abs(offset.x()) > 3 || !main->client.contains(box.frame))
+        keep(QStringLiteral("screen"), m_session.grabScreen());
     if (m_facts.errorBoxCentred.offered) {
-        if (std::abs(offset.x()) > 3 || !main->client.contains(box.frame))
-            keep(QStringLiteral("screen"), m_session.grabScreen());
         QVERIFY2(std::abs(box.frame.center().x() - main->frame.center().x()) <= 3,
             "the box is not centred across the main window");
-        QVERIFY2(main->client.contains(box.frame), "the box is not over the board");
+    } else {
+        qInfo("not checked for being centred: %s", qPrintable(m_facts.errorBoxCentred.whyNot));
     }
+    if (m_facts.errorBoxWithinMain)
+        QVERIFY2(main->client.contains(box.frame), "the box is not over the board");
 
     // Where the program draws the main window's frame it draws the box's too: close alone.
     NEEDS(m_facts.titleBarButtons);

@@ -24,6 +24,10 @@ WineSession::WineSession()
     m_facts.modeAndScaleTogether = Capability::no(perProgram);
     m_facts.outputOfAnotherScale = Capability::no(perProgram);
     m_facts.tracedBuffers = Capability::no(perProgram);
+    // Measured under Wine 10: the box's centre 11 px left of the board's, 20 px above it.
+    m_facts.errorBoxCentred = Capability::no(QStringLiteral(
+        "Qt for Windows centres the box by the frames Windows would draw, and under Wine openbox "
+        "draws them"));
 }
 
 WineSession::~WineSession()
