@@ -80,8 +80,11 @@ poll() {
 # A fresh X server on a display it finds free itself: it tries each number until it can listen
 # there, which sees servers of other systems on this machine too (a chroot has a /tmp, and so
 # X lock files, of its own, but shares the abstract sockets the servers listen on).
+# -noreset: without a window manager every xdotool call is the server's last client, and a
+# server that resets when its last client leaves refuses a program connecting meanwhile.
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/x-ready" 2>"$work/x-server.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$work/x-ready" 2>"$work/x-server.log" &
     local pid=$!
     # Xvfb writes its display number once it listens.
     poll "the X server" eval "[[ -s '$work/x-ready' ]] || ! kill -0 $pid 2>/dev/null"
