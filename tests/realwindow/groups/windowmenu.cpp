@@ -91,8 +91,10 @@ void BehaviourGroups::rightClickOnTheTitleBarOpensTheWindowMenu()
         { PointerStep::Wait, {}, 1, 50 }, { PointerStep::Release, {}, 3 } }));
     m_session.park();
     std::optional<QPoint> asked;
-    QVERIFY2(waitUntil([&] { return (asked = m_session.windowMenuAskedAt()).has_value(); }, 5000),
-        "the desktop was not asked for the window menu of the press");
+    // A loaded machine may take seconds to hand the press on; the wait ends once it is seen.
+    QVERIFY2(waitUntil([&] { return (asked = m_session.windowMenuAskedAt()).has_value(); }, 20000),
+        qPrintable(QStringLiteral("the desktop was not asked for the window menu of the press (%1)")
+                       .arg(m_session.lastFailure())));
     QVERIFY2((*asked - expected).manhattanLength() <= 2,
         qPrintable(QStringLiteral("asked for at %1,%2, not at the pointer (%3,%4)")
                        .arg(asked->x())

@@ -195,6 +195,7 @@ std::optional<QPoint> MutterSession::windowMenuAskedAt() const
     const QString log = m_mutter.protocolLog().mid(m_protocolSeen);
     std::optional<QPoint> asked;
     QString pressSerial;
+    QStringList requestSerials;
     qsizetype from = 0;
     for (auto requests = menu.globalMatch(log); requests.hasNext();) {
         const QRegularExpressionMatch request = requests.next();
@@ -202,13 +203,28 @@ std::optional<QPoint> MutterSession::windowMenuAskedAt() const
              presses.hasNext();)
             pressSerial = presses.next().captured(1);
         from = request.capturedStart();
+        requestSerials << request.captured(1);
         // Asked for the press that holds the pointer, the grab mutter opens the menu for.
         // The point is the frame's: the window's own starts at the frame's margins.
         if (request.captured(1) == pressSerial)
             asked = QPoint(request.captured(2).toInt() - frameMargins.left(),
                 request.captured(3).toInt() - frameMargins.top());
     }
+    // What a failed wait reports: which presses the program was sent, and what it asked.
+    QStringList pressSerials;
+    for (auto presses = press.globalMatch(log); presses.hasNext();)
+        pressSerials << presses.next().captured(1);
+    m_menuLook = asked ? QString()
+                       : QStringLiteral("right presses sent with serials [%1], window menus asked "
+                                        "for with serials [%2]")
+                             .arg(pressSerials.join(QLatin1String(", ")),
+                                 requestSerials.join(QLatin1String(", ")));
     return asked;
+}
+
+QString MutterSession::lastFailure() const
+{
+    return m_menuLook.isEmpty() ? m_mutter.lastFailure() : m_menuLook;
 }
 
 std::optional<FramedWindow> MutterSession::framedAt(QRect frame) const

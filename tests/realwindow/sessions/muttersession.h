@@ -19,7 +19,7 @@ public:
     const DesktopFacts& facts() const override { return m_facts; }
     bool start(qreal scale, QString* error) override;
     qreal scale() const override { return m_mutter.scale(); }
-    QString lastFailure() const override { return m_mutter.lastFailure(); }
+    QString lastFailure() const override;
 
     bool startProgram(const ProgramStart& how, QString* error) override;
     qreal density() const override { return scale(); }
@@ -55,6 +55,7 @@ private:
     MutterDesktop m_mutter;
     mutable QRect m_client; // where the client area was last seen, in device pixels
     qsizetype m_protocolSeen = 0; // how much of mutter's protocol log came before the program
+    mutable QString m_menuLook; // what the last look for a window-menu request found instead
 };
 
 #endif // BREVANTA_TESTS_REALWINDOW_SESSIONS_MUTTERSESSION_H
