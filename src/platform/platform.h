@@ -96,6 +96,12 @@ void markAsModalDialog(QWindow* window);
 // asked for (off Wayland, and in the portable platform layer).
 bool showWindowMenu(QWindow* window, QPoint at);
 
+// Calls `taken` whenever the compositor, which draws the frame of `window`, a window of fixed
+// size, takes that frame away while the window is shown. KWin's "No Titlebar and Frame" does so
+// and only asks the window for a size larger than its own; Qt 6.4 passes on nothing of it. Does
+// nothing off Wayland, where the program draws its own frame, and in the portable platform layer.
+void watchTakenFrame(QWindow* window, std::function<void()> taken);
+
 } // namespace platform
 
 #endif // BREVANTA_PLATFORM_PLATFORM_H

@@ -101,6 +101,8 @@ bool compositorDrawsWindowFrames()
 
 void markAsModalDialog(QWindow*) { }
 
+void watchTakenFrame(QWindow*, std::function<void()>) { }
+
 bool showWindowMenu(QWindow*, QPoint)
 {
     return false;
