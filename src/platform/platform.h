@@ -96,11 +96,14 @@ void markAsModalDialog(QWindow* window);
 // asked for (off Wayland, and in the portable platform layer).
 bool showWindowMenu(QWindow* window, QPoint at);
 
-// Calls `taken` whenever the compositor, which draws the frame of `window`, a window of fixed
-// size, takes that frame away while the window is shown. KWin's "No Titlebar and Frame" does so
-// and only asks the window for a size larger than its own; Qt 6.4 passes on nothing of it. Does
-// nothing off Wayland, where the program draws its own frame, and in the portable platform layer.
-void watchTakenFrame(QWindow* window, std::function<void()> taken);
+// Keeps the frame the compositor draws around `window`, a window of fixed size: when the
+// compositor takes it away while the window is shown, it is given back at once. KWin's "No
+// Titlebar and Frame" takes it, and only asks the window for a size larger than its own (Qt 6.4
+// passes on nothing of it); KWin is then asked through its scripting interface, which keeps the
+// window where it is. Where that cannot be asked, `remake` is called: the window made anew is
+// framed again, placed as the compositor places a new window. Does nothing off Wayland, where
+// the program draws its own frame, and in the portable platform layer.
+void keepCompositorFrame(QWindow* window, std::function<void()> remake);
 
 } // namespace platform
 

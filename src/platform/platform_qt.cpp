@@ -101,7 +101,7 @@ bool compositorDrawsWindowFrames()
 
 void markAsModalDialog(QWindow*) { }
 
-void watchTakenFrame(QWindow*, std::function<void()>) { }
+void keepCompositorFrame(QWindow*, std::function<void()>) { }
 
 bool showWindowMenu(QWindow*, QPoint)
 {

@@ -1,8 +1,10 @@
+#include "kwinframe_linux.h"
 #include "platform.h"
 #include "qtwayland_linux.h"
 
 #include <QEvent>
-#include <QPointer>
+#include <QTimer>
+#include <qpa/qplatformwindow.h>
 
 #include <wayland-client.h>
 
@@ -18,6 +20,9 @@ namespace {
 constexpr std::uint32_t maximisedState = 1;
 constexpr std::uint32_t fullScreenState = 2;
 
+// How long KWin is given to frame the window again before it is made anew instead.
+constexpr int kwinAnswerMs = 1000;
+
 using Event = void (*)();
 using Configure = void (*)(void*, wl_proxy*, std::int32_t, std::int32_t, wl_array*);
 
@@ -28,11 +33,11 @@ struct ObjectStart {
     const void* implementation;
 };
 
-class TakenFrameWatch;
+class FrameKeeper;
 
 // The xdg_toplevels watched, and Qt's listener of them with configure ours. Qt has one listener
 // for all of its toplevels; the one made of it lives as long as the program.
-std::unordered_map<wl_proxy*, TakenFrameWatch*> watched;
+std::unordered_map<wl_proxy*, FrameKeeper*> watched;
 const void* qtListener = nullptr;
 std::vector<Event> listener;
 
@@ -43,7 +48,7 @@ bool hook(wl_proxy* toplevel)
 {
     auto* start = reinterpret_cast<ObjectStart*>(toplevel);
     const void* current = wl_proxy_get_listener(toplevel);
-    if (current == listener.data() && !listener.empty())
+    if (!listener.empty() && current == listener.data())
         return true;
     if (!current || start->implementation != current
         || std::strcmp(start->interface->name, wl_proxy_get_class(toplevel)) != 0
@@ -62,19 +67,32 @@ bool hook(wl_proxy* toplevel)
 
 // Notices, on the window's toplevel of the moment, a compositor that took the frame it draws:
 // it asks the window of a fixed size for a larger one, outside the states that are meant to.
-class TakenFrameWatch : public QObject {
+// The frame is then asked back of KWin, or else the window is made anew.
+class FrameKeeper : public QObject {
 public:
-    TakenFrameWatch(QWindow* window, std::function<void()> taken)
+    FrameKeeper(QWindow* window, std::function<void()> remake)
         : QObject(window)
         , m_window(window)
-        , m_taken(std::move(taken))
+        , m_remake(std::move(remake))
     {
         window->installEventFilter(this);
+        m_kwinAnswer.setSingleShot(true);
+        m_kwinAnswer.setInterval(kwinAnswerMs);
+        connect(&m_kwinAnswer, &QTimer::timeout, this, [this] {
+            kwinframe::settle();
+            if (m_toplevel && m_larger)
+                m_remake();
+        });
         // After Qt has made the toplevel of a window being shown, before its first configure.
-        QMetaObject::invokeMethod(this, &TakenFrameWatch::watchToplevel, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &FrameKeeper::watchToplevel, Qt::QueuedConnection);
     }
 
-    ~TakenFrameWatch() override { forget(); }
+    ~FrameKeeper() override
+    {
+        forget();
+        if (m_kwinAnswer.isActive())
+            kwinframe::settle();
+    }
 
     void configure(std::int32_t width, std::int32_t height, const wl_array* states)
     {
@@ -82,12 +100,16 @@ public:
         const auto* state = static_cast<const std::uint32_t*>(states->data);
         for (size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i)
             sizedOnPurpose |= state[i] == maximisedState || state[i] == fullScreenState;
-        const QSize fixed = m_window->maximumSize();
-        const bool larger = !sizedOnPurpose && m_window->minimumSize() == fixed
+        // In the compositor's pixels, as Qt gives them to the toplevel: QT_SCALE_FACTOR scales.
+        const QPlatformWindow* native = m_window->handle();
+        const QSize fixed = native ? native->windowMaximumSize() : QSize();
+        const bool larger = native && !sizedOnPurpose && native->windowMinimumSize() == fixed
             && (width > fixed.width() || height > fixed.height());
         // Only a change: a compositor that asks it of a new toplevel drew no frame to take.
         if (larger && !m_larger)
-            QMetaObject::invokeMethod(this, m_taken, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &FrameKeeper::takeBack, Qt::QueuedConnection);
+        else if (!larger && m_kwinAnswer.isActive())
+            QMetaObject::invokeMethod(this, &FrameKeeper::framedAgain, Qt::QueuedConnection);
         m_larger = larger;
     }
 
@@ -95,7 +117,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            QMetaObject::invokeMethod(this, &TakenFrameWatch::watchToplevel, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &FrameKeeper::watchToplevel, Qt::QueuedConnection);
         else if (event->type() == QEvent::Expose)
             watchToplevel();
         else if (event->type() == QEvent::Hide)
@@ -125,8 +147,25 @@ private:
         m_toplevel = nullptr;
     }
 
+    void takeBack()
+    {
+        if (m_kwinAnswer.isActive() || !m_larger)
+            return;
+        if (kwinframe::ask())
+            m_kwinAnswer.start();
+        else
+            m_remake();
+    }
+
+    void framedAgain()
+    {
+        m_kwinAnswer.stop();
+        kwinframe::settle();
+    }
+
     QWindow* m_window;
-    std::function<void()> m_taken;
+    std::function<void()> m_remake;
+    QTimer m_kwinAnswer;
     wl_proxy* m_toplevel = nullptr;
     bool m_larger = true;
 };
@@ -142,10 +181,10 @@ void configured(
 
 } // namespace
 
-void watchTakenFrame(QWindow* window, std::function<void()> taken)
+void keepCompositorFrame(QWindow* window, std::function<void()> remake)
 {
     if (window && qtwayland::running() && compositorDrawsWindowFrames())
-        new TakenFrameWatch(window, std::move(taken));
+        new FrameKeeper(window, std::move(remake));
 }
 
 } // namespace platform

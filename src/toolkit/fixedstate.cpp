@@ -30,12 +30,12 @@ bool FixedWindowState::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::Show && !m_watchingFrame) {
         // The native window exists from the first show on, and stays until the widget goes.
         m_watchingFrame = true;
-        platform::watchTakenFrame(m_window->windowHandle(), [this] { takeFrameBack(); });
+        platform::keepCompositorFrame(m_window->windowHandle(), [this] { remake(); });
     }
     return false;
 }
 
-void FixedWindowState::takeFrameBack()
+void FixedWindowState::remake()
 {
     // The compositor keeps the user's choice for the window it was made for; hidden and shown
     // again, the widget has a new one, with everything in it as it was.

@@ -8,8 +8,8 @@ class QWidget;
 // Keeps a top-level window of a fixed size in its normal state, framed: one that the window
 // system makes full screen or maximised anyway (KWin's window menu offers "Fullscreen" for any
 // window) is set back at once, so that it keeps its size, its place and its frame. A frame the
-// compositor takes away ("No Titlebar and Frame") comes back with a new window, made at once,
-// which the compositor frames again. Minimised is left alone.
+// compositor takes away ("No Titlebar and Frame") is asked back at once, or else comes back
+// with a new window, which the compositor frames again. Minimised is left alone.
 class FixedWindowState : public QObject {
 public:
     explicit FixedWindowState(QWidget* window);
@@ -18,7 +18,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void takeFrameBack();
+    void remake();
 
     QWidget* m_window;
     bool m_watchingFrame = false;
