@@ -1,26 +1,52 @@
-#include "kwinframe_linux.h"
+#include "platform.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 #include <sys/mman.h>
 #include <unistd.h>
 
-namespace platform::kwinframe {
+namespace platform {
 
 namespace {
 
-// KWin answers on its main thread, which never waits for the program.
-constexpr int answerTimeoutMs = 1000;
+// Watches each of the process's fixed-size normal windows from when it is first seen framed,
+// and frames it again whenever it loses the frame outside full screen. A window the user's rules
+// made frameless from the start stays so, and KWin still checks those rules as it sets it.
+// KWin 5.27 tells of the change only through decorationChanged (it has no noBorderChanged);
+// KWin 6 names the window list and its signal after windows rather than clients.
+constexpr char keepFramedScript[] = R"(
+(function () {
+    const pid = %1;
+    function keepFramed(window) {
+        if (window.pid !== pid || !window.normalWindow || window.resizeable || window.noBorder)
+            return;
+        const changed = window.noBorderChanged || window.decorationChanged;
+        changed.connect(function () {
+            if (window.noBorder && !window.fullScreen)
+                window.noBorder = false;
+        });
+    }
+    const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+    for (let i = 0; i < windows.length; ++i)
+        keepFramed(windows[i]);
+    (workspace.windowAdded || workspace.clientAdded).connect(keepFramed);
+})();
+)";
 
-// The script, in memory only: KWin reads it through the process's descriptor of it once it has
-// started it, so the descriptor is kept until the script is taken back.
+// KWin answers on its main thread, which never waits for the program.
+constexpr int unloadTimeoutMs = 500;
+
+// The script lives in memory only: KWin reads it through this descriptor after it is started,
+// so the descriptor stays open for as long as the script is loaded.
 int scriptDescriptor = -1;
 
 QString scriptName()
 {
-    return QStringLiteral("org.brevanta.frame-%1").arg(QCoreApplication::applicationPid());
+    return QStringLiteral("org.brevanta.keep-frames-%1").arg(QCoreApplication::applicationPid());
 }
 
 QDBusMessage scripting(const QString& method, const QVariantList& arguments = {})
@@ -28,7 +54,7 @@ QDBusMessage scripting(const QString& method, const QVariantList& arguments = {}
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
         QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"), method);
     call.setArguments(arguments);
-    // Another desktop's bus may know how to start KWin: it is asked only where it runs.
+    // Only a KWin that runs already: the bus of another desktop may know how to start one.
     call.setAutoStartService(false);
     return call;
 }
@@ -45,49 +71,55 @@ bool writeAll(int descriptor, const QByteArray& bytes)
     return true;
 }
 
-} // namespace
-
-bool ask()
+void forgetScript()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    settle();
-    // The user's window rules still decide: KWin checks them as it sets the frame.
-    const QByteArray script = QStringLiteral("for (const window of workspace.clientList()) {\n"
-                                             "    if (window.pid === %1 && window.normalWindow\n"
-                                             "        && !window.resizeable && window.noBorder)\n"
-                                             "        window.noBorder = false;\n"
-                                             "}\n")
-                                  .arg(QCoreApplication::applicationPid())
-                                  .toUtf8();
-    const int descriptor = memfd_create("brevanta-frame.js", MFD_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    scriptDescriptor = descriptor;
-    const QString path
-        = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(descriptor);
-    const QDBusMessage loaded = writeAll(descriptor, script)
-        ? bus.call(scripting(QStringLiteral("loadScript"), { path, scriptName() }), QDBus::Block,
-            answerTimeoutMs)
-        : QDBusMessage();
-    // The script's number, or -1 where KWin refused it.
-    if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0) {
-        ::close(descriptor);
-        scriptDescriptor = -1;
-        return false;
-    }
-    // Starts the scripts loaded and not yet running: this one.
-    return bus.send(scripting(QStringLiteral("start")));
-}
-
-void settle()
-{
-    if (scriptDescriptor < 0)
-        return;
-    QDBusConnection::sessionBus().send(scripting(QStringLiteral("unloadScript"), { scriptName() }));
     ::close(scriptDescriptor);
     scriptDescriptor = -1;
 }
 
-} // namespace platform::kwinframe
+} // namespace
+
+void askKWinToKeepFixedFrames()
+{
+    if (scriptDescriptor >= 0)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    scriptDescriptor = memfd_create("brevanta-keep-frames.js", MFD_CLOEXEC);
+    if (scriptDescriptor < 0)
+        return;
+    const qint64 pid = QCoreApplication::applicationPid();
+    if (!writeAll(scriptDescriptor, QString::fromLatin1(keepFramedScript).arg(pid).toUtf8())) {
+        forgetScript();
+        return;
+    }
+    const QString path = QStringLiteral("/proc/%1/fd/%2").arg(pid).arg(scriptDescriptor);
+    auto* loading = new QDBusPendingCallWatcher(
+        bus.asyncCall(scripting(QStringLiteral("loadScript"), { path, scriptName() })),
+        QCoreApplication::instance());
+    QObject::connect(loading, &QDBusPendingCallWatcher::finished, loading, [loading] {
+        loading->deleteLater();
+        const QDBusPendingReply<int> loaded = *loading;
+        // No KWin on the bus, or a script of this name already (the reply is then -1).
+        if (loaded.isError() || loaded.value() < 0) {
+            if (scriptDescriptor >= 0)
+                forgetScript();
+            return;
+        }
+        // Starts the scripts loaded and not yet running: this one.
+        QDBusConnection::sessionBus().send(scripting(QStringLiteral("start")));
+    });
+}
+
+void stopAskingKWinToKeepFixedFrames()
+{
+    if (scriptDescriptor < 0)
+        return;
+    // Waited for, as the process may end at once after.
+    QDBusConnection::sessionBus().call(
+        scripting(QStringLiteral("unloadScript"), { scriptName() }), QDBus::Block, unloadTimeoutMs);
+    forgetScript();
+}
+
+} // namespace platform

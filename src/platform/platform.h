@@ -96,14 +96,17 @@ void markAsModalDialog(QWindow* window);
 // asked for (off Wayland, and in the portable platform layer).
 bool showWindowMenu(QWindow* window, QPoint at);
 
-// Keeps the frame the compositor draws around `window`, a window of fixed size: when the
-// compositor takes it away while the window is shown, it is given back at once. KWin's "No
-// Titlebar and Frame" takes it, and only asks the window for a size larger than its own (Qt 6.4
-// passes on nothing of it); KWin is then asked through its scripting interface, which keeps the
-// window where it is. Where that cannot be asked, `remake` is called: the window made anew is
-// framed again, placed as the compositor places a new window. Does nothing off Wayland, where
-// the program draws its own frame, and in the portable platform layer.
-void keepCompositorFrame(QWindow* window, std::function<void()> remake);
+// Asks KWin, where it runs on the session bus (Wayland or X11), to keep the frame it draws
+// around the program's normal windows of fixed size: the window menu's "No Titlebar and Frame"
+// is then undone at once, with the window left where it is. KWin keeps that choice above
+// anything a window asks for, and tells a Wayland window nothing of it but a larger size. To be
+// called once, after the first frame is shown; nothing waits for KWin's answer. Does nothing
+// where no KWin runs, and in the portable platform layer.
+void askKWinToKeepFixedFrames();
+
+// Takes back from KWin what askKWinToKeepFixedFrames() gave it, as the program ends normally.
+// A program that dies leaves it inert: it acts only on windows of the program's process.
+void stopAskingKWinToKeepFixedFrames();
 
 } // namespace platform
 

@@ -101,7 +101,9 @@ bool compositorDrawsWindowFrames()
 
 void markAsModalDialog(QWindow*) { }
 
-void keepCompositorFrame(QWindow*, std::function<void()>) { }
+void askKWinToKeepFixedFrames() { }
+
+void stopAskingKWinToKeepFixedFrames() { }
 
 bool showWindowMenu(QWindow*, QPoint)
 {
