@@ -16,18 +16,32 @@ namespace {
 // Watches each of the process's fixed-size normal windows from when it is first seen framed,
 // and frames it again whenever it loses the frame outside full screen. A window the user's rules
 // made frameless from the start stays so, and KWin still checks those rules as it sets it.
-// KWin 5.27 tells of the change only through decorationChanged (it has no noBorderChanged);
-// KWin 6 names the window list and its signal after windows rather than clients.
+// KWin 5.27 tells of the change only through decorationChanged (it has no noBorderChanged),
+// and on X11 from within the change: framed again there and then, the window would be left
+// where the frameless one was, lower by the title bar, so it is framed once KWin is done. KWin 6
+// names the window list and its signal after windows rather than clients.
 constexpr char keepFramedScript[] = R"(
 (function () {
     const pid = %1;
     function keepFramed(window) {
         if (window.pid !== pid || !window.normalWindow || window.resizeable || window.noBorder)
             return;
-        const changed = window.noBorderChanged || window.decorationChanged;
-        changed.connect(function () {
+        const frameAgain = function () {
             if (window.noBorder && !window.fullScreen)
                 window.noBorder = false;
+        };
+        const later = typeof QTimer === "function" ? new QTimer() : null;
+        if (later) {
+            later.singleShot = true;
+            later.interval = 0;
+            later.timeout.connect(frameAgain);
+        }
+        const changed = window.noBorderChanged || window.decorationChanged;
+        changed.connect(function () {
+            if (later)
+                later.start();
+            else
+                frameAgain();
         });
     }
     const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
