@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -26,15 +25,29 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowDeactivate:
     case QEvent::WindowStateChange:
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
-            repaintSoon(widget);
+            changed(widget);
         break;
     case QEvent::Expose:
         // The native window's: its widget is the top-level one it belongs to.
         if (auto* window = qobject_cast<QWindow*>(watched)) {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (widget->windowHandle() == window)
-                    repaintSoon(widget);
-            }
+            if (QWidget* widget = widgetOf(window))
+                changed(widget);
+        }
+        break;
+    case QEvent::Paint:
+        // Whatever part of the window is painted, its backing store commits a frame.
+        if (!m_waiting.isEmpty()) {
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                m_waiting.remove(widget->window());
+        }
+        break;
+    case QEvent::UpdateRequest:
+        // The next frame asked for below: Qt answers it by painting the whole window, unless
+        // the window has painted since the change.
+        if (auto* window = qobject_cast<QWindow*>(watched); window && m_asked.remove(window)) {
+            QWidget* widget = widgetOf(window);
+            if (!widget || !m_waiting.remove(widget))
+                return true;
         }
         break;
     default:
@@ -43,14 +56,25 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void FrameOnWindowChange::repaintSoon(QWidget* window)
+QWidget* FrameOnWindowChange::widgetOf(const QWindow* window)
 {
-    // Queued, once Qt has handled the change; one pixel, as only a new frame is wanted.
-    QMetaObject::invokeMethod(
-        this,
-        [window = QPointer<QWidget>(window)] {
-            if (window && window->isVisible())
-                window->update(QRect(0, 0, 1, 1));
-        },
-        Qt::QueuedConnection);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window)
+            return widget;
+    }
+    return nullptr;
+}
+
+void FrameOnWindowChange::changed(QWidget* window)
+{
+    QWindow* handle = window->windowHandle();
+    if (!handle)
+        return;
+    m_waiting.insert(window);
+    // The window's next frame: on Wayland once the compositor has shown the one before (and so
+    // given back the buffer before that), once Qt has handled the change in any case.
+    if (!m_asked.contains(handle)) {
+        m_asked.insert(handle);
+        handle->requestUpdate();
+    }
 }
