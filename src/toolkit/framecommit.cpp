@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPlatformSurfaceEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -41,6 +42,19 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
                 m_waiting.remove(widget->window());
         }
         break;
+    case QEvent::Hide:
+        // A hidden window commits nothing, and may never get the frame asked for: forgotten,
+        // so that a window made later at the same address is not taken for it.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
+            m_waiting.remove(widget);
+            m_asked.remove(widget->windowHandle());
+        }
+        break;
+    case QEvent::PlatformSurface:
+        if (static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
+            == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            m_asked.remove(watched);
+        break;
     case QEvent::UpdateRequest:
         // The next frame asked for below: Qt answers it by painting the whole window, unless
         // the window has painted since the change.
@@ -68,7 +82,7 @@ QWidget* FrameOnWindowChange::widgetOf(const QWindow* window)
 void FrameOnWindowChange::changed(QWidget* window)
 {
     QWindow* handle = window->windowHandle();
-    if (!handle)
+    if (!handle || !window->isVisible())
         return;
     m_waiting.insert(window);
     // The window's next frame: on Wayland once the compositor has shown the one before (and so
