@@ -56,12 +56,14 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
             m_asked.remove(watched);
         break;
     case QEvent::UpdateRequest:
-        // The next frame asked for below: Qt answers it by painting the whole window, unless
-        // the window has painted since the change.
+        // The next frame asked for below; none once the window has painted since the change.
+        // One pixel, as only a new frame is wanted (a whole one would pass for the window
+        // drawn at its new density).
         if (auto* window = qobject_cast<QWindow*>(watched); window && m_asked.remove(window)) {
             QWidget* widget = widgetOf(window);
-            if (!widget || !m_waiting.remove(widget))
-                return true;
+            if (widget && m_waiting.remove(widget) && widget->isVisible())
+                widget->repaint(QRect(0, 0, 1, 1));
+            return true;
         }
         break;
     default:
