@@ -2,6 +2,7 @@
 
 #include "toolkit/framecommit.h"
 
+#include <QExposeEvent>
 #include <QPaintEvent>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -41,6 +42,13 @@ void send(QWidget* window, QEvent::Type type)
 {
     QEvent event(type);
     QCoreApplication::sendEvent(window, &event);
+}
+
+// As the window system tells the window it is shown (again).
+void expose(QWidget* window)
+{
+    QExposeEvent event(QRegion(QRect(QPoint(), window->size())));
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
 }
 
 // Long enough for any frame asked for to come (a window's next frame is at most a few
@@ -83,6 +91,16 @@ void FrameCommitTest::changesTogetherGetOneFrame_data()
         QWindowStateChangeEvent state(Qt::WindowNoState);
         QCoreApplication::sendEvent(w, &state);
         send(w, QEvent::WindowActivate);
+    });
+    QTest::newRow("exposed") << Change([](QWidget* w) { expose(w); });
+    QTest::newRow("exposed, then activated") << Change([](QWidget* w) {
+        expose(w);
+        send(w, QEvent::WindowActivate);
+    });
+    QTest::newRow("activated, then exposed twice") << Change([](QWidget* w) {
+        send(w, QEvent::WindowActivate);
+        expose(w);
+        expose(w);
     });
     QTest::newRow("activated, the queue run between") << Change([](QWidget* w) {
         send(w, QEvent::WindowActivate);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,14 +26,18 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
     case QEvent::WindowStateChange:
+        // At once: KWin applies a window menu's action (and the state the window sets back at
+        // once, a fixed-size window made full screen) only with the very next frame.
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
-            changed(widget);
+            changed(widget, AtOnce);
         break;
     case QEvent::Expose:
-        // The native window's: its widget is the top-level one it belongs to.
+        // The native window's: its widget is the top-level one it belongs to. At the window's
+        // next frame: Qt exposes the window again after its own frame for a configure, which
+        // the compositor still holds then.
         if (auto* window = qobject_cast<QWindow*>(watched)) {
             if (QWidget* widget = widgetOf(window))
-                changed(widget);
+                changed(widget, AtNextFrame);
         }
         break;
     case QEvent::Paint:
@@ -81,12 +86,23 @@ QWidget* FrameOnWindowChange::widgetOf(const QWindow* window)
     return nullptr;
 }
 
-void FrameOnWindowChange::changed(QWidget* window)
+void FrameOnWindowChange::changed(QWidget* window, Timing timing)
 {
     QWindow* handle = window->windowHandle();
     if (!handle || !window->isVisible())
         return;
     m_waiting.insert(window);
+    if (timing == AtOnce) {
+        // Queued, once Qt has handled the change.
+        QMetaObject::invokeMethod(
+            this,
+            [this, window = QPointer<QWidget>(window)] {
+                if (window && m_waiting.remove(window) && window->isVisible())
+                    window->update(QRect(0, 0, 1, 1));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     // The window's next frame: on Wayland once the compositor has shown the one before (and so
     // given back the buffer before that), once Qt has handled the change in any case.
     if (!m_asked.contains(handle)) {

@@ -13,10 +13,11 @@ class QWindow;
 // the title bar it draws itself but may not commit it, which left windows at the screen's
 // corner, inactive, until something in them was repainted; Qt 6.4 answers KWin's window menu
 // without a frame, which left the window unmovable until its next repaint.
-// The frame waits for the window's next frame from the window system (on Wayland, until the
-// compositor has shown the one before), changes that come meanwhile get that one frame, and a
-// window that paints anything after the change has committed its frame already: every frame
-// committed while the compositor still holds the earlier ones takes Qt a whole new buffer.
+// Every frame committed while the compositor still holds the earlier ones takes Qt a whole new
+// buffer, so a window that paints anything after the change has committed its frame already,
+// changes that come together get one frame, and the frame for an exposure waits for the
+// window's next frame from the window system (on Wayland, until the compositor has shown the
+// one before).
 class FrameOnWindowChange : public QObject {
 public:
     // Watches all of the application's windows, from now on; once is enough.
@@ -28,7 +29,8 @@ protected:
 private:
     FrameOnWindowChange();
     static QWidget* widgetOf(const QWindow* window);
-    void changed(QWidget* window);
+    enum Timing { AtOnce, AtNextFrame };
+    void changed(QWidget* window, Timing timing);
 
     // The windows changed since they last painted, and the native windows whose next frame is
     // asked for.
