@@ -7,6 +7,15 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
 FrameOnWindowChange::FrameOnWindowChange()
     : QObject(qApp)
 {
@@ -22,14 +31,23 @@ void FrameOnWindowChange::install()
 bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Show:
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
+        // On Wayland told with the configure that the window has acknowledged: a frame
+        // committed since that configure has applied it already.
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()
+            && !(onWayland() && m_paintedSinceConfigure.contains(widget)))
+            changed(widget, AtOnce);
+        break;
+    case QEvent::Show:
     case QEvent::WindowStateChange:
         // At once: KWin applies a window menu's action (and the state the window sets back at
         // once, a fixed-size window made full screen) only with the very next frame.
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
             changed(widget, AtOnce);
+        // The native window's comes with every configure the window system sends it.
+        else if (auto* window = qobject_cast<QWindow*>(watched))
+            m_paintedSinceConfigure.remove(widgetOf(window));
         break;
     case QEvent::Expose:
         // The native window's: its widget is the top-level one it belongs to. At the window's
@@ -42,9 +60,9 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Paint:
         // Whatever part of the window is painted, its backing store commits a frame.
-        if (!m_waiting.isEmpty()) {
-            if (auto* widget = qobject_cast<QWidget*>(watched))
-                m_waiting.remove(widget->window());
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            m_waiting.remove(widget->window());
+            m_paintedSinceConfigure.insert(widget->window());
         }
         break;
     case QEvent::Hide:
@@ -52,6 +70,7 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         // so that a window made later at the same address is not taken for it.
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
             m_waiting.remove(widget);
+            m_paintedSinceConfigure.remove(widget);
             m_asked.remove(widget->windowHandle());
         }
         break;

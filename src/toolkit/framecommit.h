@@ -36,6 +36,8 @@ private:
     // asked for.
     QSet<QWidget*> m_waiting;
     QSet<const QObject*> m_asked;
+    // The windows that painted since the window system last configured them.
+    QSet<QWidget*> m_paintedSinceConfigure;
 };
 
 #endif // BREVANTA_TOOLKIT_FRAMECOMMIT_H
