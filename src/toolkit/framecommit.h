@@ -15,9 +15,10 @@ class QWindow;
 // without a frame, which left the window unmovable until its next repaint.
 // Every frame committed while the compositor still holds the earlier ones takes Qt a whole new
 // buffer, so a window that paints anything after the change has committed its frame already,
-// changes that come together get one frame, and the frame for an exposure waits for the
-// window's next frame from the window system (on Wayland, until the compositor has shown the
-// one before).
+// changes that come together get one frame, the frame for an exposure waits for the window's
+// next frame from the window system (on Wayland, until the compositor has shown the one
+// before), and on Wayland an activation gets none once the window has committed a frame since
+// the configure that told it.
 class FrameOnWindowChange : public QObject {
 public:
     // Watches all of the application's windows, from now on; once is enough.
