@@ -14,7 +14,7 @@ struct BuiltInPicture {
     bool inPlace = false;
     QByteArray format;
     QSize size; // invalid when the header cannot be read
-    QImage::Format pixelFormat = QImage::Format_Invalid;
+    bool alpha = false;
 };
 
 // Raises EFOpenError when there is no such resource.
