@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes at all, as a wall picture file, through the program's own loader.
 // A load either fails with the program's error or gives a whole picture within the limits.
 
-#include "toolkit/exceptions.h"
 #include "picture/jpegbands.h"
 #include "picture/pictureheader.h"
+#include "toolkit/exceptions.h"
 #include "toolkit/tpicture.h"
 
 #include <QCoreApplication>

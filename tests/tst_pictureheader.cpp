@@ -77,8 +77,8 @@ void PictureHeaderTest::agreesWithQtsReader_data()
     QTest::newRow("PNG, 16-bit colour and alpha")
         << encoded(filled(size, QImage::Format_RGBA64), "png") << QByteArray("png");
     QTest::newRow("PNG, a text chunk before the image data") << withChunkBeforeImageData(
-        encoded(filled(size, QImage::Format_ARGB32), "png"), "tEXt", QByteArray("Comment\0board", 13))
-                                                             << QByteArray("png");
+        encoded(filled(size, QImage::Format_ARGB32), "png"), "tEXt",
+        QByteArray("Comment\0board", 13)) << QByteArray("png");
     QTest::newRow("JPEG, baseline")
         << encoded(filled(size, QImage::Format_RGB32), "jpeg") << QByteArray("jpeg");
     QTest::newRow("JPEG, progressive")
