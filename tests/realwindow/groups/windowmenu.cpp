@@ -78,6 +78,8 @@ void BehaviourGroups::windowMenuLeavesItWholeAndMovable()
     QVERIFY2(!repainted->fullScreen, "the window turned full screen when it was repainted");
 
     // Its frame, where it was.
+    if (action == QStringLiteral("No Titlebar and Frame") && !m_facts.menuTakesTheFrame.isEmpty())
+        QEXPECT_FAIL("", qPrintable(m_facts.menuTakesTheFrame), Abort);
     QVERIFY2(repainted->frame.top() < repainted->client.top(), "the window has no title bar");
     QCOMPARE(repainted->frame, before->frame);
 

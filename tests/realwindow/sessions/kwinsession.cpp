@@ -31,6 +31,11 @@ KWinSession::KWinSession()
     m_facts.tracedBuffers = Capability::no(QStringLiteral("KWin is tested at whole scales"));
     m_facts.stackingTold = Capability::yes();
     m_facts.windowMenu = Capability::yes();
+#ifdef BREVANTA_PORTABLE_PLATFORM
+    m_facts.menuTakesTheFrame = QStringLiteral(
+        "the portable platform layer does not ask KWin to keep the frame, and KWin 5.27 puts the "
+        "user's \"No Titlebar and Frame\" above anything the window itself asks for");
+#endif
 }
 
 KWinSession::~KWinSession() = default;
