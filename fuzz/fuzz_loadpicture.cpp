@@ -2,7 +2,6 @@
 // A load either fails with the program's error or gives a whole picture within the limits.
 
 #include "picture/jpegbands.h"
-#include "picture/pictureheader.h"
 #include "toolkit/exceptions.h"
 #include "toolkit/tpicture.h"
 
@@ -13,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -50,19 +48,6 @@ void readBands(const uint8_t* data, size_t size)
     }
 }
 
-// The header reader takes any bytes too, as either format; whatever it answers is a picture of
-// some size.
-void readHeaders(const uint8_t* data, size_t size)
-{
-    const QByteArray bytes
-        = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const char* format : { "png", "jpeg" }) {
-        const std::optional<PictureHeader> header = readPictureHeader(bytes, format);
-        if (header && header->size.isEmpty())
-            std::abort();
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -80,7 +65,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     readBands(data, size);
-    readHeaders(data, size);
 
     // The extension picks the picture class; JPEG's start of image picks .jpg.
     const bool jpeg = size >= 2 && data[0] == 0xff && data[1] == 0xd8;

@@ -2,7 +2,6 @@
 
 #include "pictureerrors.h"
 #include "pictureformat.h"
-#include "pictureheader.h"
 #include "platform/platform.h"
 
 #include <QBuffer>
@@ -33,21 +32,13 @@ BuiltInPicture builtInPicture(const QString& resourcePath)
     BuiltInPicture picture;
     picture.encoded = resourceBytes(resourcePath, &picture.inPlace);
     picture.format = pictureFormatFor(QFileInfo(resourcePath).suffix());
-    if (const auto header = readPictureHeader(picture.encoded, picture.format)) {
-        picture.size = header->size;
-        picture.alpha = header->alpha;
-        return picture;
-    }
     QBuffer buffer;
     buffer.setData(picture.encoded);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, picture.format);
     configured(reader);
     picture.size = reader.size();
-    const QImage::Format pixelFormat = reader.imageFormat();
-    picture.alpha
-        = QImage(1, 1, pixelFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : pixelFormat)
-              .hasAlphaChannel();
+    picture.pixelFormat = reader.imageFormat();
     return picture;
 }
 

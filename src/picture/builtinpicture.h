@@ -14,7 +14,7 @@ struct BuiltInPicture {
     bool inPlace = false;
     QByteArray format;
     QSize size; // invalid when the header cannot be read
-    bool alpha = false;
+    QImage::Format pixelFormat = QImage::Format_Invalid;
 };
 
 // Raises EFOpenError when there is no such resource.

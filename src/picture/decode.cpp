@@ -2,7 +2,6 @@
 
 #include "bandeddecode.h"
 #include "builtinpicture.h"
-#include "pictureformat.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -48,10 +47,7 @@ QImage decodeAt(const QByteArray& encoded, bool readInPlace, const QByteArray& f
         buffer->setData(encoded);
         device = std::move(buffer);
     }
-    // Told the format, so that Qt does not load every image plugin to ask whether it reads the
-    // bytes instead, on a thread beside the first frame.
     QImageReader reader(device.get(), format);
-    configured(reader);
     if (deviceSize != size)
         reader.setScaledSize(deviceSize);
     return reader.read();

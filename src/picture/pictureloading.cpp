@@ -45,8 +45,11 @@ std::shared_ptr<PictureData> builtInPictureData(const QString& resourcePath)
     const BuiltInPicture picture = builtInPicture(resourcePath);
     if (!picture.size.isValid())
         throw EInvalidGraphic(QStringLiteral("Cannot load picture \"%1\"").arg(resourcePath));
+    const bool alpha = QImage(1, 1,
+        picture.pixelFormat == QImage::Format_Invalid ? QImage::Format_RGB32 : picture.pixelFormat)
+                           .hasAlphaChannel();
     return std::make_shared<PictureData>(
-        picture.encoded, picture.inPlace, picture.format, picture.size, picture.alpha, QImage());
+        picture.encoded, picture.inPlace, picture.format, picture.size, alpha, QImage());
 }
 
 } // namespace
