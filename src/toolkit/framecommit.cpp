@@ -1,5 +1,7 @@
 #include "framecommit.h"
 
+#include "platform/platform.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
@@ -63,6 +65,7 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
             m_waiting.remove(widget->window());
             m_paintedSinceConfigure.insert(widget->window());
+            m_paintedAt.insert(widget->window(), widget->window()->devicePixelRatioF());
         }
         break;
     case QEvent::Hide:
@@ -71,6 +74,7 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
             m_waiting.remove(widget);
             m_paintedSinceConfigure.remove(widget);
+            m_paintedAt.remove(widget);
             m_asked.remove(widget->windowHandle());
         }
         break;
@@ -81,12 +85,10 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::UpdateRequest:
         // The next frame asked for below; none once the window has painted since the change.
-        // One pixel, as only a new frame is wanted (a whole one would pass for the window
-        // drawn at its new density).
         if (auto* window = qobject_cast<QWindow*>(watched); window && m_asked.remove(window)) {
             QWidget* widget = widgetOf(window);
             if (widget && m_waiting.remove(widget) && widget->isVisible())
-                widget->repaint(QRect(0, 0, 1, 1));
+                commit(widget, &QWidget::repaint);
             return true;
         }
         break;
@@ -117,7 +119,7 @@ void FrameOnWindowChange::changed(QWidget* window, Timing timing)
             this,
             [this, window = QPointer<QWidget>(window)] {
                 if (window && m_waiting.remove(window) && window->isVisible())
-                    window->update(QRect(0, 0, 1, 1));
+                    commit(window, &QWidget::update);
             },
             Qt::QueuedConnection);
         return;
@@ -128,4 +130,17 @@ void FrameOnWindowChange::changed(QWidget* window, Timing timing)
         m_asked.insert(handle);
         handle->requestUpdate();
     }
+}
+
+void FrameOnWindowChange::commit(QWidget* window, void (QWidget::*paint)(const QRect&))
+{
+    // Without a new frame only where the last one is at the window's present density: one
+    // drawn at another would be shown with the new buffer scale Qt has set already.
+    const auto painted = m_paintedAt.constFind(window);
+    if (painted != m_paintedAt.constEnd() && *painted == window->devicePixelRatioF()
+        && platform::commitStateWithoutFrame(window->windowHandle()))
+        return;
+    // One pixel, as only a new frame is wanted (a whole one would pass for the window drawn at
+    // its new density).
+    (window->*paint)(QRect(0, 0, 1, 1));
 }
