@@ -45,8 +45,13 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange:
         // At once: KWin applies a window menu's action (and the state the window sets back at
         // once, a fixed-size window made full screen) only with the very next frame.
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
+            // KWin leaves a window set back from full screen at the screen's corner until it
+            // commits a new buffer: a commit without one is not enough there.
+            if (event->type() == QEvent::WindowStateChange)
+                m_needsBuffer.insert(widget);
             changed(widget, AtOnce);
+        }
         // The native window's comes with every configure the window system sends it.
         else if (auto* window = qobject_cast<QWindow*>(watched))
             m_paintedSinceConfigure.remove(widgetOf(window));
@@ -66,6 +71,7 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
             m_waiting.remove(widget->window());
             m_paintedSinceConfigure.insert(widget->window());
             m_paintedAt.insert(widget->window(), widget->window()->devicePixelRatioF());
+            m_needsBuffer.remove(widget->window());
         }
         break;
     case QEvent::Hide:
@@ -75,6 +81,7 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
             m_waiting.remove(widget);
             m_paintedSinceConfigure.remove(widget);
             m_paintedAt.remove(widget);
+            m_needsBuffer.remove(widget);
             m_asked.remove(widget->windowHandle());
         }
         break;
@@ -138,6 +145,7 @@ void FrameOnWindowChange::commit(QWidget* window, void (QWidget::*paint)(const Q
     // drawn at another would be shown with the new buffer scale Qt has set already.
     const auto painted = m_paintedAt.constFind(window);
     if (painted != m_paintedAt.constEnd() && *painted == window->devicePixelRatioF()
+        && !m_needsBuffer.contains(window)
         && platform::commitStateWithoutFrame(window->windowHandle()))
         return;
     // One pixel, as only a new frame is wanted (a whole one would pass for the window drawn at

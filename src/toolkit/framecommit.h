@@ -21,7 +21,8 @@ class QWindow;
 // before), and on Wayland an activation gets none once the window has committed a frame since
 // the configure that told it. Where the platform can (Wayland), the state is applied by
 // committing the window's surface again without a new frame, once the window has shown one at
-// its present density.
+// its present density; a change of the window's state (full screen, minimised) still gets a
+// frame, as KWin places the window anew only with one.
 class FrameOnWindowChange : public QObject {
 public:
     // Watches all of the application's windows, from now on; once is enough.
@@ -46,6 +47,8 @@ private:
     QSet<QWidget*> m_paintedSinceConfigure;
     // The device pixel ratio each shown window last painted at.
     QHash<QWidget*, qreal> m_paintedAt;
+    // The windows whose change since they last painted wants a new frame in any case.
+    QSet<QWidget*> m_needsBuffer;
 };
 
 #endif // BREVANTA_TOOLKIT_FRAMECOMMIT_H
