@@ -105,6 +105,11 @@ void askKWinToKeepFixedFrames() { }
 
 void stopAskingKWinToKeepFixedFrames() { }
 
+bool commitStateWithoutFrame(QWindow*)
+{
+    return false;
+}
+
 bool showWindowMenu(QWindow*, QPoint)
 {
     return false;
