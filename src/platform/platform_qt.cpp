@@ -105,11 +105,6 @@ void askKWinToKeepFixedFrames() { }
 
 void stopAskingKWinToKeepFixedFrames() { }
 
-bool commitStateWithoutFrame(QWindow*)
-{
-    return false;
-}
-
 bool showWindowMenu(QWindow*, QPoint)
 {
     return false;

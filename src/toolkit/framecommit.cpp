@@ -1,7 +1,5 @@
 #include "framecommit.h"
 
-#include "platform/platform.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
@@ -45,13 +43,8 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange:
         // At once: KWin applies a window menu's action (and the state the window sets back at
         // once, a fixed-size window made full screen) only with the very next frame.
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
-            // KWin leaves a window set back from full screen at the screen's corner until it
-            // commits a new buffer: a commit without one is not enough there.
-            if (event->type() == QEvent::WindowStateChange)
-                m_needsBuffer.insert(widget);
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
             changed(widget, AtOnce);
-        }
         // The native window's comes with every configure the window system sends it.
         else if (auto* window = qobject_cast<QWindow*>(watched))
             m_paintedSinceConfigure.remove(widgetOf(window));
@@ -70,8 +63,6 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         if (auto* widget = qobject_cast<QWidget*>(watched)) {
             m_waiting.remove(widget->window());
             m_paintedSinceConfigure.insert(widget->window());
-            m_paintedAt.insert(widget->window(), widget->window()->devicePixelRatioF());
-            m_needsBuffer.remove(widget->window());
         }
         break;
     case QEvent::Hide:
@@ -80,8 +71,6 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()) {
             m_waiting.remove(widget);
             m_paintedSinceConfigure.remove(widget);
-            m_paintedAt.remove(widget);
-            m_needsBuffer.remove(widget);
             m_asked.remove(widget->windowHandle());
         }
         break;
@@ -92,10 +81,12 @@ bool FrameOnWindowChange::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::UpdateRequest:
         // The next frame asked for below; none once the window has painted since the change.
+        // One pixel, as only a new frame is wanted (a whole one would pass for the window
+        // drawn at its new density).
         if (auto* window = qobject_cast<QWindow*>(watched); window && m_asked.remove(window)) {
             QWidget* widget = widgetOf(window);
             if (widget && m_waiting.remove(widget) && widget->isVisible())
-                commit(widget, &QWidget::repaint);
+                widget->repaint(QRect(0, 0, 1, 1));
             return true;
         }
         break;
@@ -126,7 +117,7 @@ void FrameOnWindowChange::changed(QWidget* window, Timing timing)
             this,
             [this, window = QPointer<QWidget>(window)] {
                 if (window && m_waiting.remove(window) && window->isVisible())
-                    commit(window, &QWidget::update);
+                    window->update(QRect(0, 0, 1, 1));
             },
             Qt::QueuedConnection);
         return;
@@ -137,18 +128,4 @@ void FrameOnWindowChange::changed(QWidget* window, Timing timing)
         m_asked.insert(handle);
         handle->requestUpdate();
     }
-}
-
-void FrameOnWindowChange::commit(QWidget* window, void (QWidget::*paint)(const QRect&))
-{
-    // Without a new frame only where the last one is at the window's present density: one
-    // drawn at another would be shown with the new buffer scale Qt has set already.
-    const auto painted = m_paintedAt.constFind(window);
-    if (painted != m_paintedAt.constEnd() && *painted == window->devicePixelRatioF()
-        && !m_needsBuffer.contains(window)
-        && platform::commitStateWithoutFrame(window->windowHandle()))
-        return;
-    // One pixel, as only a new frame is wanted (a whole one would pass for the window drawn at
-    // its new density).
-    (window->*paint)(QRect(0, 0, 1, 1));
 }

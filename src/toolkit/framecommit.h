@@ -1,7 +1,6 @@
 #ifndef BREVANTA_TOOLKIT_FRAMECOMMIT_H
 #define BREVANTA_TOOLKIT_FRAMECOMMIT_H
 
-#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -19,10 +18,7 @@ class QWindow;
 // changes that come together get one frame, the frame for an exposure waits for the window's
 // next frame from the window system (on Wayland, until the compositor has shown the one
 // before), and on Wayland an activation gets none once the window has committed a frame since
-// the configure that told it. Where the platform can (Wayland), the state is applied by
-// committing the window's surface again without a new frame, once the window has shown one at
-// its present density; a change of the window's state (full screen, minimised) still gets a
-// frame, as KWin places the window anew only with one.
+// the configure that told it.
 class FrameOnWindowChange : public QObject {
 public:
     // Watches all of the application's windows, from now on; once is enough.
@@ -36,8 +32,6 @@ private:
     static QWidget* widgetOf(const QWindow* window);
     enum Timing { AtOnce, AtNextFrame };
     void changed(QWidget* window, Timing timing);
-    // Applies the window's change by `paint` of one pixel, or without a new frame.
-    void commit(QWidget* window, void (QWidget::*paint)(const QRect&));
 
     // The windows changed since they last painted, and the native windows whose next frame is
     // asked for.
@@ -45,10 +39,6 @@ private:
     QSet<const QObject*> m_asked;
     // The windows that painted since the window system last configured them.
     QSet<QWidget*> m_paintedSinceConfigure;
-    // The device pixel ratio each shown window last painted at.
-    QHash<QWidget*, qreal> m_paintedAt;
-    // The windows whose change since they last painted wants a new frame in any case.
-    QSet<QWidget*> m_needsBuffer;
 };
 
 #endif // BREVANTA_TOOLKIT_FRAMECOMMIT_H
