@@ -101,10 +101,6 @@ bool compositorDrawsWindowFrames()
 
 void markAsModalDialog(QWindow*) { }
 
-void askKWinToKeepFixedFrames() { }
-
-void stopAskingKWinToKeepFixedFrames() { }
-
 bool showWindowMenu(QWindow*, QPoint)
 {
     return false;

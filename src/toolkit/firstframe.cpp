@@ -1,7 +1,5 @@
 #include "firstframe.h"
 
-#include "platform/platform.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -22,13 +20,13 @@ QIcon programIcon()
 
 } // namespace
 
-AfterFirstFrame::AfterFirstFrame(QWidget* window)
+IconAfterFirstFrame::IconAfterFirstFrame(QWidget* window)
     : QObject(window)
 {
     window->installEventFilter(this);
 }
 
-bool AfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
+bool IconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
@@ -37,7 +35,6 @@ bool AfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
             this,
             [this] {
                 QApplication::setWindowIcon(programIcon());
-                platform::askKWinToKeepFixedFrames();
                 deleteLater();
             },
             Qt::QueuedConnection);

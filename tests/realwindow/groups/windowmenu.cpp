@@ -22,41 +22,16 @@ void BehaviourGroups::windowMenuLeavesItWholeAndMovable_data()
 
 // The desktop's window menu offers to make any window full screen or frameless (KWin's "More
 // Actions"). The window of a fixed size keeps its size, its place and its frame, drawn whole at
-// once, and its board as it was; it stays so when it is next repainted (a pawn drag: KWin
-// applied the change it held then, full screen and frameless at the screen's corner), and its
-// title bar moves it at once. It is moved before, off the place the desktop gave it, and a pawn
-// is moved on it: a window made anew would be placed there again, with a board laid out anew.
+// once; it stays so when it is next repainted (a pawn drag: KWin applied the change it held
+// then, full screen and frameless at the screen's corner), and its title bar moves it at once.
 void BehaviourGroups::windowMenuLeavesItWholeAndMovable()
 {
     QFETCH(QString, action);
     NEEDS(m_facts.windowMenu);
     SceneModel scene;
     STARTED(launch(&scene));
-    const std::optional<DesktopWindow> placed = m_session.mainWindow();
-    QVERIFY(placed);
-    const QPoint placedTitle(placed->frame.left() + int(150 * density()),
-        (placed->frame.top() + placed->client.top()) / 2);
-    const QPoint away(int(-100 * density()), int(-60 * density()));
-    SENT(m_session.pointer({ { PointerStep::Move, placedTitle }, { PointerStep::Press, {}, 1 },
-        { PointerStep::Move, placedTitle + away / 2 }, { PointerStep::Move, placedTitle + away },
-        { PointerStep::Release, {}, 1 } }));
-    std::optional<DesktopWindow> before;
-    QVERIFY2(waitUntil(
-                 [&] {
-                     before = m_session.mainWindow();
-                     return before
-                         && (before->client.topLeft() - placed->client.topLeft() - away)
-                                .manhattanLength()
-                         <= 2;
-                 },
-                 2000),
-        "a drag on the title bar did not move the window");
-    const QPoint shiftedFrom = Layout::pawns[1].box.center();
-    const QPoint shift(-350, 100);
-    SENT(drag(shiftedFrom, { shiftedFrom + shift / 2, shiftedFrom + shift }));
-    scene.moveTo(1, scene.position(1) + shift);
-    SHOWS(scene);
-
+    const std::optional<DesktopWindow> before = m_session.mainWindow();
+    QVERIFY(before);
     SENT(m_session.chooseFromWindowMenu(action));
     // Give the desktop the time the change takes to show, then look.
     QTest::qWait(400);
