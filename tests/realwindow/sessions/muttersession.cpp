@@ -84,6 +84,7 @@ bool MutterSession::startProgram(const ProgramStart& how, QString* error)
     }
     m_client = QRect();
     m_protocolSeen = m_mutter.protocolLog().size();
+    m_menuLook.clear(); // a new program's look for its menu is yet to come
     if (launch(
             how, m_mutter.environment(), QStringLiteral("wayland"),
             [this] { return framedMain().has_value(); }, QStringLiteral("mutter"), error))
@@ -210,15 +211,17 @@ std::optional<QPoint> MutterSession::windowMenuAskedAt() const
             asked = QPoint(request.captured(2).toInt() - frameMargins.left(),
                 request.captured(3).toInt() - frameMargins.top());
     }
-    // What a failed wait reports: which presses the program was sent, and what it asked.
-    QStringList pressSerials;
-    for (auto presses = press.globalMatch(log); presses.hasNext();)
-        pressSerials << presses.next().captured(1);
-    m_menuLook = asked ? QString()
-                       : QStringLiteral("right presses sent with serials [%1], window menus asked "
-                                        "for with serials [%2]")
-                             .arg(pressSerials.join(QLatin1String(", ")),
-                                 requestSerials.join(QLatin1String(", ")));
+    m_menuLook.clear();
+    if (!asked) {
+        // What a failed wait reports: which presses the program was sent, and what it asked.
+        QStringList pressSerials;
+        for (auto presses = press.globalMatch(log); presses.hasNext();)
+            pressSerials << presses.next().captured(1);
+        m_menuLook = QStringLiteral(
+            "right presses sent with serials [%1], window menus asked for with serials [%2]")
+                         .arg(pressSerials.join(QLatin1String(", ")),
+                             requestSerials.join(QLatin1String(", ")));
+    }
     return asked;
 }
 
