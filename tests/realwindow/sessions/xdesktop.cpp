@@ -94,9 +94,15 @@ bool XDesktop::start(QSize screenSize, QString* error)
         probe.start(QStringLiteral("xmessage"), { QStringLiteral("probe") });
         const bool framed = probe.waitForStarted(startTimeoutMs)
             && waitUntil([this] { return !clients().isEmpty(); }, 2000);
+        const bool keysBound = framed && settleKeyBindings(clients().first());
         finish(probe);
         if (!waitUntil([this] { return clients().isEmpty(); }, startTimeoutMs)) {
             *error = QStringLiteral("openbox on %1 kept a closed window").arg(m_display);
+            return false;
+        }
+        if (framed && !keysBound) {
+            *error = QStringLiteral("openbox on %1 did not take the first key: ").arg(m_display)
+                + m_lastFailure;
             return false;
         }
         if (framed)
@@ -106,6 +112,17 @@ bool XDesktop::start(QSize screenSize, QString* error)
             return false;
         }
     }
+}
+
+// The server changes the keyboard mapping at the first XTest key, as the core keyboard turns
+// to the XTest device, and openbox then lets go of its key bindings and grabs them again one
+// by one. A key that came meanwhile passed them by: the program got the F4 of an Alt+F4 that
+// should have closed it. So a harmless key goes first, and a round trip with openbox, asked
+// after that change, shows it has grabbed them again.
+bool XDesktop::settleKeyBindings(XWindow window) const
+{
+    return xdotool({ QStringLiteral("key"), QStringLiteral("shift") })
+        && windowManagerRoundTrip(window);
 }
 
 QProcessEnvironment XDesktop::environment() const

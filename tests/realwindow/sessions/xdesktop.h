@@ -61,6 +61,7 @@ public:
 
 private:
     void stop();
+    bool settleKeyBindings(XWindow window) const;
     QString runtimeDir() const { return m_home->path() + QStringLiteral("/runtime"); }
 
     std::unique_ptr<QTemporaryDir> m_home;
