@@ -1,6 +1,9 @@
 #include "programprocess.h"
 
+#include "toolrun.h"
+
 #include <QFile>
+#include <QStandardPaths>
 
 ProgramProcess::~ProgramProcess()
 {
@@ -52,4 +55,17 @@ QString ProgramProcess::output() const
 {
     QFile file(m_folder.filePath(QStringLiteral("output.txt")));
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+QString ProgramProcess::stacks() const
+{
+    if (!running() || QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        return QString();
+    bool ok = false;
+    QString failure;
+    const QByteArray text = runTool(QProcessEnvironment::systemEnvironment(), QStringLiteral("gdb"),
+        { QStringLiteral("-p"), QString::number(pid()), QStringLiteral("-batch"),
+            QStringLiteral("-ex"), QStringLiteral("thread apply all bt") },
+        &ok, &failure);
+    return ok ? QString::fromLocal8Bit(text) : QString();
 }

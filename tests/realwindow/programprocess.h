@@ -34,6 +34,9 @@ public:
     bool waitForExit(int timeoutMs, int* exitCode);
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     QString output() const; // what it printed
+    // Its threads' stacks as gdb reads them while it runs: whether it hangs, and where. Empty
+    // where gdb is not installed or cannot read them.
+    QString stacks() const;
 
 private:
     QTemporaryDir m_folder;

@@ -183,6 +183,12 @@ bool BehaviourGroups::ends(int* exitCode)
                 .arg(!main             ? QStringLiteral("gone")
                         : main->active ? QStringLiteral("shown and active")
                                        : QStringLiteral("shown, not active"));
+    // Whether it hangs or waits for events that never came.
+    const QString stacks = m_session.programStacks();
+    if (!stacks.isEmpty()) {
+        keepText(QStringLiteral("stacks"), stacks);
+        m_why += QStringLiteral(" (its threads' stacks kept in %1)").arg(keptFolder());
+    }
     return false;
 }
 

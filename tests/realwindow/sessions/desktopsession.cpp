@@ -136,3 +136,8 @@ QString DesktopSession::programOutput() const
 {
     return m_process ? m_process->output() : QString();
 }
+
+QString DesktopSession::programStacks() const
+{
+    return m_process ? m_process->stacks() : QString();
+}

@@ -113,6 +113,7 @@ public:
     virtual bool waitForExit(int timeoutMs, int* exitCode);
     virtual QString programFolder() const;
     virtual QString programOutput() const; // what it printed
+    QString programStacks() const; // its threads' stacks, see ProgramProcess::stacks()
     // The program's density: the one it was started with, or the output's.
     virtual qreal density() const = 0;
     // Whether the desktop shows no window of a program started here.
