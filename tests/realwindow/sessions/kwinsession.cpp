@@ -31,6 +31,7 @@ KWinSession::KWinSession()
     m_facts.tracedBuffers = Capability::no(QStringLiteral("KWin is tested at whole scales"));
     m_facts.stackingTold = Capability::yes();
     m_facts.windowMenu = Capability::yes();
+    m_facts.slowReads = Capability::yes();
     m_facts.menuTakesTheFrame = QStringLiteral(
         "KWin 5.27 takes a window's frame away for \"No Titlebar and Frame\" and tells the "
         "window only a new size (its decoration stays in server-side mode, and Qt passes the "
