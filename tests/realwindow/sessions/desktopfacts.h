@@ -78,8 +78,8 @@ struct DesktopFacts {
     // The desktop can be made slow to read what the program sends (slowDesktopReads()), as on a
     // loaded machine, for rows of the window menu's check of their own.
     Capability slowReads;
-    // A window menu action that takes the window's frame away where the program cannot ask for
-    // it back: an expected failure with this reason, empty where the frame stays.
+    // A window menu action that takes the window's frame away where the program does not ask
+    // for it back: an expected failure with this reason, empty where the frame stays.
     QString menuTakesTheFrame;
     // The title of the program's windows as the desktop tells it (mutter tells none).
     Capability titlesTold;
