@@ -101,6 +101,10 @@ bool compositorDrawsWindowFrames()
 
 void markAsModalDialog(QWindow*) { }
 
+void askKWinToKeepFixedFrames() { }
+
+void stopAskingKWinToKeepFixedFrames() { }
+
 bool showWindowMenu(QWindow*, QPoint)
 {
     return false;
