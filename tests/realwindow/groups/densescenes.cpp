@@ -126,14 +126,18 @@ bool BehaviourGroups::denseScene(qreal scale, DenseScene* scene)
         m_why = QStringLiteral("at %1 the board never showed").arg(scale);
         return false;
     }
-    // The next picture is in once the screen has changed and holds still, and, with `button`,
-    // once that button no longer shows the pointer over it.
-    auto changed = [&](const QImage& before, QImage* after, QRect button = QRect()) {
+    // The next picture is in once the screen has changed and holds still; with `button`, once
+    // that button no longer shows the pointer over it; with `covered`, once the change spans
+    // that area (a button pressed on a loaded machine can hold still before what it opens).
+    auto changed = [&](const QImage& before, QImage* after, QRect button = QRect(),
+                       QRect covered = QRect()) {
         QImage previous;
         return waitUntil([&] {
             *after = m_session.shot();
-            const bool settled = *after == previous && mismatch(*after, before, 0).pixels > 0
-                && (button.isNull() || after->copy(button) == before.copy(button));
+            const Mismatch change = mismatch(*after, before, 0);
+            const bool settled = *after == previous && change.pixels > 0
+                && (button.isNull() || after->copy(button) == before.copy(button))
+                && (covered.isNull() || change.bounds.contains(covered));
             previous = *after;
             return settled;
         });
@@ -152,7 +156,10 @@ bool BehaviourGroups::denseScene(qreal scale, DenseScene* scene)
         return false;
     }
     QImage rules;
-    if (!click(Press::showRules) || !m_session.park() || !changed(turned, &rules)) {
+    const QRect rulesArea
+        = scaledRect(QRect(QPoint(), Layout::client).adjusted(60, 60, -60, -60), scale);
+    if (!click(Press::showRules) || !m_session.park()
+        || !changed(turned, &rules, QRect(), rulesArea)) {
         m_why = QStringLiteral("at %1 the rules did not show").arg(scale);
         return false;
     }
