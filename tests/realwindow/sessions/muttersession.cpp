@@ -270,8 +270,11 @@ QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& shown) co
 {
     // The main window's or the error box's: the program draws both frames.
     const std::optional<FramedWindow> window = framedAt(shown.frame);
-    if (!window)
+    if (!window) {
+        // What the screen showed instead: no window with that frame.
+        keep(QStringLiteral("no-window-there"), m_mutter.grab());
         return {};
+    }
     const auto at = [&](int fromRight) {
         return QPoint(
             shown.frame.right() - int(fromRight * scale()), window->titleBar.center().y());
