@@ -85,12 +85,36 @@ bool MutterSession::startProgram(const ProgramStart& how, QString* error)
     m_client = QRect();
     m_protocolSeen = m_mutter.protocolLog().size();
     m_menuLook.clear(); // a new program's look for its menu is yet to come
+    // mutter zooms a new window in from its middle: in the zoom's last frames the window is
+    // found a pixel or two narrower and off the place it keeps, so it is taken only once it
+    // shows at its full size.
+    std::optional<FramedWindow> seen;
     if (launch(
             how, m_mutter.environment(), QStringLiteral("wayland"),
-            [this] { return framedMain().has_value(); }, QStringLiteral("mutter"), error))
+            [&] {
+                seen = framedMain();
+                return seen && atFullSize(*seen);
+            },
+            QStringLiteral("mutter"), error))
         return true;
+    if (seen) {
+        *error
+            += QStringLiteral(" (last seen with its client area %1 x %2 device pixels at %3, %4)")
+                   .arg(seen->client.width())
+                   .arg(seen->client.height())
+                   .arg(seen->client.x())
+                   .arg(seen->client.y());
+    }
     keep(QStringLiteral("screen"), m_mutter.grab());
     return false;
+}
+
+bool MutterSession::atFullSize(const FramedWindow& window) const
+{
+    // The width is found to the pixel: at a whole scale, and at 1.5 on the monitor of a
+    // fractional session, where mutter shows the frame as drawn and a centred window's sides
+    // lie on whole device pixels. (The height is not measured: it is taken as the client's.)
+    return window.client.width() == std::lround(Layout::client.width() * scale());
 }
 
 bool MutterSession::desktopEmpty() const
@@ -246,8 +270,11 @@ QList<TitleButton> MutterSession::titleBarButtons(const DesktopWindow& shown) co
 {
     // The main window's or the error box's: the program draws both frames.
     const std::optional<FramedWindow> window = framedAt(shown.frame);
-    if (!window)
+    if (!window) {
+        // What the screen showed instead: no window with that frame.
+        keep(QStringLiteral("no-window-there"), m_mutter.grab());
         return {};
+    }
     const auto at = [&](int fromRight) {
         return QPoint(
             shown.frame.right() - int(fromRight * scale()), window->titleBar.center().y());

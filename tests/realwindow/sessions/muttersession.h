@@ -47,6 +47,8 @@ public:
 
 private:
     std::optional<FramedWindow> framedMain() const;
+    // Whether a main window found is shown at its full size, as mutter keeps it.
+    bool atFullSize(const FramedWindow& window) const;
     // The main window or the other one, by its frame.
     std::optional<FramedWindow> framedAt(QRect frame) const;
     DesktopWindow described(const FramedWindow& window) const;
