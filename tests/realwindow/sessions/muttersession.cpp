@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -87,13 +89,13 @@ bool MutterSession::startProgram(const ProgramStart& how, QString* error)
     m_menuLook.clear(); // a new program's look for its menu is yet to come
     // mutter zooms a new window in from its middle: in the zoom's last frames the window is
     // found a pixel or two narrower and off the place it keeps, so it is taken only once it
-    // shows at its full size.
+    // shows at its full size, in the same place in two looks in a row.
     std::optional<FramedWindow> seen;
     if (launch(
             how, m_mutter.environment(), QStringLiteral("wayland"),
             [&] {
-                seen = framedMain();
-                return seen && atFullSize(*seen);
+                const std::optional<FramedWindow> before = std::exchange(seen, framedMain());
+                return seen && atFullSize(*seen) && before && before->client == seen->client;
             },
             QStringLiteral("mutter"), error))
         return true;
@@ -111,10 +113,11 @@ bool MutterSession::startProgram(const ProgramStart& how, QString* error)
 
 bool MutterSession::atFullSize(const FramedWindow& window) const
 {
-    // The width is found to the pixel: at a whole scale, and at 1.5 on the monitor of a
-    // fractional session, where mutter shows the frame as drawn and a centred window's sides
-    // lie on whole device pixels. (The height is not measured: it is taken as the client's.)
-    return window.client.width() == std::lround(Layout::client.width() * scale());
+    // Within a device pixel: at a whole scale, and at 1.5 on the monitor of a fractional
+    // session, mutter shows the frame as drawn, but a window drawn at another density (Qt 6.4
+    // draws at 2 for 1.5) it scales to a pixel either side. The zoom's frames are narrower
+    // still. (The height is not measured: it is taken as the client's.)
+    return std::abs(window.client.width() - std::lround(Layout::client.width() * scale())) <= 1;
 }
 
 bool MutterSession::desktopEmpty() const
