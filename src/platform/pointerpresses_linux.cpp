@@ -71,6 +71,9 @@ void watch()
     presses.qtsPointer = qtsPointer;
     presses.next = 0;
     wl_proxy_add_dispatcher(reinterpret_cast<wl_proxy*>(presses.ours), dispatch, nullptr, nullptr);
+    // At once, not with Qt's next requests: the compositor tells a pointer only the presses
+    // after it has it.
+    wl_display_flush(qtwayland::ofConnection<wl_display>("wl_display"));
 }
 
 quint32 serialOf(quint32 linuxButton, quint32 time)

@@ -124,7 +124,14 @@ void DrawnFrame::mousePressEvent(QMouseEvent* event)
 void DrawnFrame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The right-click's window menu needs to have heard the press.
+    // The right-click's window menu needs to have heard the press; again as the pointer comes
+    // in, should the seat have had no pointer before.
+    platform::prepareWindowMenu();
+}
+
+void DrawnFrame::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
     platform::prepareWindowMenu();
 }
 
