@@ -9,8 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QMouseEvent;
 class QObject;
-class QPoint;
 class QWindow;
 
 // Everything the program asks of the system beyond Qt and standard C++. platform_linux.cpp
@@ -91,10 +91,16 @@ Qt::WindowFlags fixedFrameFlags();
 // nothing off Wayland, and on compositors that cannot be told (no gtk_shell1).
 void markAsModalDialog(QWindow* window);
 
-// Opens the desktop's window menu for a window whose title bar the program draws, at a point of
-// the window in logical pixels, for the press being handled there. False where it cannot be
-// asked for (off Wayland, and in the portable platform layer).
-bool showWindowMenu(QWindow* window, QPoint at);
+// Opens the desktop's window menu for a window whose title bar the program draws, at the point
+// of `press`, the press being handled there; the desktop opens it only when asked with that
+// press's own serial. False where it cannot be asked for (off Wayland, and in the portable
+// platform layer).
+bool showWindowMenu(QWindow* window, const QMouseEvent& press);
+
+// Starts hearing the serials of the pointer's presses, which showWindowMenu() asks with: to be
+// called once a window with a title bar of the program's is shown, as presses before are not
+// heard. Does nothing off Wayland, and in the portable platform layer.
+void prepareWindowMenu();
 
 // Asks KWin, where it runs on the session bus (Wayland or X11), to keep the frame it draws
 // around the program's normal windows of fixed size: the window menu's "No Titlebar and Frame"

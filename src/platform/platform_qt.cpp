@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPoint>
 #include <QScreen>
 #include <QTimer>
 
@@ -105,9 +104,11 @@ void askKWinToKeepFixedFrames() { }
 
 void stopAskingKWinToKeepFixedFrames() { }
 
-bool showWindowMenu(QWindow*, QPoint)
+bool showWindowMenu(QWindow*, const QMouseEvent&)
 {
     return false;
 }
+
+void prepareWindowMenu() { }
 
 } // namespace platform

@@ -117,8 +117,22 @@ void DrawnFrame::mousePressEvent(QMouseEvent* event)
         if (m_pressed == Button::None)
             windowHandle()->startSystemMove();
     } else if (event->button() == Qt::RightButton && buttonAt(at) == Button::None) {
-        platform::showWindowMenu(windowHandle(), at);
+        platform::showWindowMenu(windowHandle(), *event);
     }
+}
+
+void DrawnFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The right-click's window menu needs to have heard the press; again as the pointer comes
+    // in, should the seat have had no pointer before.
+    platform::prepareWindowMenu();
+}
+
+void DrawnFrame::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    platform::prepareWindowMenu();
 }
 
 void DrawnFrame::mouseReleaseEvent(QMouseEvent* event)

@@ -38,6 +38,7 @@ private slots:
     void minimiseButtonHidesTheWindowUntilRestored();
     void windowMenuLeavesItWholeAndMovable_data();
     void windowMenuLeavesItWholeAndMovable();
+    void rightClickOnTheTitleBarOpensTheWindowMenu_data();
     void rightClickOnTheTitleBarOpensTheWindowMenu();
     void closingTheWindowEndsTheProgram_data();
     void closingTheWindowEndsTheProgram();

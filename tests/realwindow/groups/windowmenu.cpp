@@ -117,8 +117,19 @@ void BehaviourGroups::windowMenuLeavesItWholeAndMovable()
     SHOWS(scene);
 }
 
+void BehaviourGroups::rightClickOnTheTitleBarOpensTheWindowMenu_data()
+{
+    QTest::addColumn<bool>("slowProgram");
+    QTest::newRow("at once") << false;
+    // As on a loaded machine: the press, its release and the pointer leaving reach the program
+    // together, and Qt has read them all before the press is handled.
+    QTest::newRow("the program slow to read input") << true;
+}
+
+// The menu is asked for with the press's own serial, the press mutter holds the pointer for.
 void BehaviourGroups::rightClickOnTheTitleBarOpensTheWindowMenu()
 {
+    QFETCH(bool, slowProgram);
     NEEDS(m_facts.windowMenuTold);
     SceneModel opening;
     STARTED(launch(&opening));
@@ -128,9 +139,19 @@ void BehaviourGroups::rightClickOnTheTitleBarOpensTheWindowMenu()
     const int titleMiddle = (before->frame.top() + before->client.top()) / 2;
     const QPoint at(before->client.left() + int(200 * density()), titleMiddle);
     const QPoint expected(200, int(std::floor((titleMiddle - before->client.top()) / density())));
-    SENT(m_session.pointer({ { PointerStep::Move, at }, { PointerStep::Press, {}, 3 },
-        { PointerStep::Wait, {}, 1, 50 }, { PointerStep::Release, {}, 3 } }));
+    // The pointer rests on the title a moment before the press, as a hand's does.
+    SENT(m_session.pointer({ { PointerStep::Move, at }, { PointerStep::Wait, {}, 1, 50 } }));
+    const auto goesOn = qScopeGuard([&] {
+        if (slowProgram)
+            m_session.holdProgram(false);
+    });
+    if (slowProgram)
+        SENT(m_session.holdProgram(true));
+    SENT(m_session.pointer({ { PointerStep::Press, {}, 3 }, { PointerStep::Wait, {}, 1, 50 },
+        { PointerStep::Release, {}, 3 } }));
     m_session.park();
+    if (slowProgram)
+        SENT(m_session.holdProgram(false));
     std::optional<QPoint> asked;
     // A loaded machine may take seconds to hand the press on; the wait ends once it is seen.
     QVERIFY2(waitUntil([&] { return (asked = m_session.windowMenuAskedAt()).has_value(); }, 20000),

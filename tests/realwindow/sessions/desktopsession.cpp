@@ -4,6 +4,11 @@
 
 #include <QtGlobal>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/types.h>
+#endif
+
 // What a desktop does not offer is refused, as its facts say; the program is a process of ours.
 
 qreal DesktopSession::requestedScale()
@@ -145,4 +150,14 @@ QString DesktopSession::programOutput() const
 QString DesktopSession::programStacks() const
 {
     return m_process ? m_process->stacks() : QString();
+}
+
+bool DesktopSession::holdProgram(bool held)
+{
+#ifdef Q_OS_UNIX
+    return programRunning() && ::kill(pid_t(m_process->pid()), held ? SIGSTOP : SIGCONT) == 0;
+#else
+    Q_UNUSED(held);
+    return false;
+#endif
 }

@@ -114,6 +114,10 @@ public:
     virtual QString programFolder() const;
     virtual QString programOutput() const; // what it printed
     QString programStacks() const; // its threads' stacks, see ProgramProcess::stacks()
+    // Stops the program where it is, all its threads, or lets it go on: input sent meanwhile
+    // waits unread, as on a loaded machine. False where it cannot be stopped (no program, or
+    // off Unix).
+    bool holdProgram(bool held);
     // The program's density: the one it was started with, or the output's.
     virtual qreal density() const = 0;
     // Whether the desktop shows no window of a program started here.

@@ -218,6 +218,8 @@ std::optional<QPoint> MutterSession::windowMenuAskedAt() const
     // libwayland 1.21 names an object wl_seat@5 in the log, 1.23 wl_seat#5; BTN_RIGHT is 273.
     static const QRegularExpression press(
         QStringLiteral(R"(-> wl_pointer[@#]\d+\.button\((\d+), \d+, 273, 1\))"));
+    static const QRegularExpression release(
+        QStringLiteral(R"(-> wl_pointer[@#]\d+\.button\((\d+), \d+, 273, 0\))"));
     static const QRegularExpression menu(QStringLiteral(
         R"(xdg_toplevel[@#]\d+\.show_window_menu\(wl_seat[@#]\d+, (\d+), (-?\d+), (-?\d+)\))"));
     const QString log = m_mutter.protocolLog().mid(m_protocolSeen);
@@ -240,14 +242,18 @@ std::optional<QPoint> MutterSession::windowMenuAskedAt() const
     }
     m_menuLook.clear();
     if (!asked) {
-        // What a failed wait reports: which presses the program was sent, and what it asked.
-        QStringList pressSerials;
-        for (auto presses = press.globalMatch(log); presses.hasNext();)
-            pressSerials << presses.next().captured(1);
-        m_menuLook = QStringLiteral(
-            "right presses sent with serials [%1], window menus asked for with serials [%2]")
-                         .arg(pressSerials.join(QLatin1String(", ")),
-                             requestSerials.join(QLatin1String(", ")));
+        // What a failed wait reports: which presses and releases the program was sent (once to
+        // each pointer it has), and what it asked.
+        const auto serials = [&](const QRegularExpression& event) {
+            QStringList found;
+            for (auto events = event.globalMatch(log); events.hasNext();)
+                found << events.next().captured(1);
+            return found.join(QLatin1String(", "));
+        };
+        m_menuLook
+            = QStringLiteral("right presses sent with serials [%1], their releases [%2], "
+                             "window menus asked for with serials [%3]")
+                  .arg(serials(press), serials(release), requestSerials.join(QLatin1String(", ")));
     }
     return asked;
 }
