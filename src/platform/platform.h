@@ -96,6 +96,13 @@ void markAsModalDialog(QWindow* window);
 // asked for (off Wayland, and in the portable platform layer).
 bool showWindowMenu(QWindow* window, QPoint at);
 
+// Commits a shown window's Wayland surface again with nothing new attached, so that the
+// compositor applies the state the window has acknowledged since its last frame (activated,
+// placed, full screen set back) without a new frame, which would take Qt a new window buffer
+// while the compositor holds the last one. False where it cannot be done (off Wayland, no
+// surface, and in the portable platform layer): a new frame is needed there.
+bool commitStateWithoutFrame(QWindow* window);
+
 } // namespace platform
 
 #endif // BREVANTA_PLATFORM_PLATFORM_H

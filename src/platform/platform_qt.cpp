@@ -101,6 +101,11 @@ bool compositorDrawsWindowFrames()
 
 void markAsModalDialog(QWindow*) { }
 
+bool commitStateWithoutFrame(QWindow*)
+{
+    return false;
+}
+
 bool showWindowMenu(QWindow*, QPoint)
 {
     return false;
