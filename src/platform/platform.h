@@ -103,6 +103,18 @@ bool showWindowMenu(QWindow* window, QPoint at);
 // surface, and in the portable platform layer): a new frame is needed there.
 bool commitStateWithoutFrame(QWindow* window);
 
+// Asks KWin, where it runs on the session bus (Wayland or X11), to keep the frame it draws
+// around the program's normal windows of fixed size: the window menu's "No Titlebar and Frame"
+// is then undone at once, with the window left where it is. KWin keeps that choice above
+// anything a window asks for, and tells a Wayland window nothing of it but a larger size. To be
+// called once, after the first frame is shown; nothing waits for KWin's answer. Does nothing
+// where no KWin runs, and in the portable platform layer.
+void askKWinToKeepFixedFrames();
+
+// Takes back from KWin what askKWinToKeepFixedFrames() gave it, as the program ends normally.
+// A program that dies leaves it inert: it acts only on windows of the program's process.
+void stopAskingKWinToKeepFixedFrames();
+
 } // namespace platform
 
 #endif // BREVANTA_PLATFORM_PLATFORM_H

@@ -106,6 +106,10 @@ bool commitStateWithoutFrame(QWindow*)
     return false;
 }
 
+void askKWinToKeepFixedFrames() { }
+
+void stopAskingKWinToKeepFixedFrames() { }
+
 bool showWindowMenu(QWindow*, QPoint)
 {
     return false;

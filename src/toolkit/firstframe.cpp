@@ -1,5 +1,7 @@
 #include "firstframe.h"
 
+#include "platform/platform.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
@@ -20,13 +22,13 @@ QIcon programIcon()
 
 } // namespace
 
-IconAfterFirstFrame::IconAfterFirstFrame(QWidget* window)
+AfterFirstFrame::AfterFirstFrame(QWidget* window)
     : QObject(window)
 {
     window->installEventFilter(this);
 }
 
-bool IconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
+bool AfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
@@ -35,6 +37,7 @@ bool IconAfterFirstFrame::eventFilter(QObject* watched, QEvent* event)
             this,
             [this] {
                 QApplication::setWindowIcon(programIcon());
+                platform::askKWinToKeepFixedFrames();
                 deleteLater();
             },
             Qt::QueuedConnection);

@@ -9,12 +9,14 @@ class QWidget;
 
 // What the application object puts off until, or holds back for, the first frame.
 
-// Gives the program its icon once the window's first frame is painted: the window manager
-// takes the icon whenever it comes, and making it (Qt's icon engines, five pictures decoded
-// for the window's icon property) would otherwise come before the first frame.
-class IconAfterFirstFrame : public QObject {
+// Once the window's first frame is painted, gives the program its icon and asks KWin, where it
+// runs, to keep the frames of the fixed-size windows. The window manager takes the icon whenever
+// it comes, and making it (Qt's icon engines, five pictures decoded for the window's icon
+// property) would otherwise come before the first frame; nobody can take a frame away before it
+// is shown.
+class AfterFirstFrame : public QObject {
 public:
-    explicit IconAfterFirstFrame(QWidget* window);
+    explicit AfterFirstFrame(QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -110,10 +110,11 @@ void TApplication::adoptForm(std::unique_ptr<TForm> form)
 int TApplication::run()
 {
     if (TForm* form = mainForm()) {
-        new IconAfterFirstFrame(form->widget());
+        new AfterFirstFrame(form->widget());
         form->show();
     }
     QApplication::exec();
+    platform::stopAskingKWinToKeepFixedFrames();
     m_forms.clear();
     // AddressSanitizer's leak check at exit needs Qt's whole teardown.
 #if !defined(__SANITIZE_ADDRESS__)

@@ -5,6 +5,7 @@
 #include "polling.h"
 #include "testpictures.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -13,25 +14,65 @@
 void BehaviourGroups::windowMenuLeavesItWholeAndMovable_data()
 {
     QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("slowDesktop");
     const QStringList actions = m_session.windowMenuActions();
-    for (const QString& action : actions)
-        QTest::newRow(qPrintable(action)) << action;
+    for (const QString& action : actions) {
+        QTest::newRow(qPrintable(action)) << action << false;
+        // As on a loaded machine: what the program sends in answer reaches the desktop in one go.
+        if (m_facts.slowReads.offered)
+            QTest::addRow("%s, the desktop slow to read", qPrintable(action)) << action << true;
+    }
     if (actions.isEmpty())
-        QTest::newRow("no window menu") << QString();
+        QTest::newRow("no window menu") << QString() << false;
 }
 
 // The desktop's window menu offers to make any window full screen or frameless (KWin's "More
 // Actions"). The window of a fixed size keeps its size, its place and its frame, drawn whole at
-// once; it stays so when it is next repainted (a pawn drag: KWin applied the change it held
-// then, full screen and frameless at the screen's corner), and its title bar moves it at once.
+// once, and its board as it was; it stays so when it is next repainted (a pawn drag: KWin
+// applied the change it held then, full screen and frameless at the screen's corner), and its
+// title bar moves it at once. It is moved before, off the place the desktop gave it, and a pawn
+// is moved on it: a window made anew would be placed there again, with a board laid out anew.
+// So too with the desktop slow to read, where the program's answer to the change and the
+// frames after it reach the desktop together (KWin then set the window back from full screen
+// at the screen's corner).
 void BehaviourGroups::windowMenuLeavesItWholeAndMovable()
 {
     QFETCH(QString, action);
+    QFETCH(bool, slowDesktop);
     NEEDS(m_facts.windowMenu);
     SceneModel scene;
     STARTED(launch(&scene));
-    const std::optional<DesktopWindow> before = m_session.mainWindow();
-    QVERIFY(before);
+    const std::optional<DesktopWindow> placed = m_session.mainWindow();
+    QVERIFY(placed);
+    const QPoint placedTitle(placed->frame.left() + int(150 * density()),
+        (placed->frame.top() + placed->client.top()) / 2);
+    const QPoint away(int(-100 * density()), int(-60 * density()));
+    SENT(m_session.pointer({ { PointerStep::Move, placedTitle }, { PointerStep::Press, {}, 1 },
+        { PointerStep::Move, placedTitle + away / 2 }, { PointerStep::Move, placedTitle + away },
+        { PointerStep::Release, {}, 1 } }));
+    std::optional<DesktopWindow> before;
+    QVERIFY2(waitUntil(
+                 [&] {
+                     before = m_session.mainWindow();
+                     return before
+                         && (before->client.topLeft() - placed->client.topLeft() - away)
+                                .manhattanLength()
+                         <= 2;
+                 },
+                 2000),
+        "a drag on the title bar did not move the window");
+    const QPoint shiftedFrom = Layout::pawns[1].box.center();
+    const QPoint shift(-350, 100);
+    SENT(drag(shiftedFrom, { shiftedFrom + shift / 2, shiftedFrom + shift }));
+    scene.moveTo(1, scene.position(1) + shift);
+    SHOWS(scene);
+
+    const auto quickAgain = qScopeGuard([&] {
+        if (slowDesktop)
+            m_session.slowDesktopReads(false);
+    });
+    if (slowDesktop)
+        SENT(m_session.slowDesktopReads(true));
     SENT(m_session.chooseFromWindowMenu(action));
     // Give the desktop the time the change takes to show, then look.
     QTest::qWait(400);

@@ -75,8 +75,11 @@ struct DesktopFacts {
     // A window menu whose actions can change the window's state or frame (KWin's "More
     // Actions"), driven by real input.
     Capability windowMenu;
-    // A window menu action that takes the window's frame away where the program cannot ask for
-    // it back: an expected failure with this reason, empty where the frame stays.
+    // The desktop can be made slow to read what the program sends (slowDesktopReads()), as on a
+    // loaded machine, for rows of the window menu's check of their own.
+    Capability slowReads;
+    // A window menu action that takes the window's frame away where the program does not ask
+    // for it back: an expected failure with this reason, empty where the frame stays.
     QString menuTakesTheFrame;
     // The title of the program's windows as the desktop tells it (mutter tells none).
     Capability titlesTold;

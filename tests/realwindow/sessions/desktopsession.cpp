@@ -87,6 +87,11 @@ bool DesktopSession::chooseFromWindowMenu(const QString&)
     return false;
 }
 
+bool DesktopSession::slowDesktopReads(bool)
+{
+    return false;
+}
+
 WindowOffers DesktopSession::offers() const
 {
     return {};

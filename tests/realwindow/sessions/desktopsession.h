@@ -195,6 +195,8 @@ public:
     // at its size and movable at once.
     virtual QStringList windowMenuActions() const;
     virtual bool chooseFromWindowMenu(const QString& action);
+    // Makes the desktop slow to read what its clients send, or quick again (facts().slowReads).
+    virtual bool slowDesktopReads(bool slow);
     // The ways a player closes the window here (data rows), each carried out by close().
     virtual QStringList closings() const = 0;
     virtual bool close(const QString& closing) = 0;

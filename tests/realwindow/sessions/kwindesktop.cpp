@@ -177,6 +177,13 @@ bool KWinDesktop::start(qreal scale, QString* error)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // Software OpenGL: KWin's QPainter compositing takes no screenshots.
     environment.insert(QStringLiteral("KWIN_COMPOSE"), QStringLiteral("O2"));
+    // Slow to read its clients only while the flag file exists (setSlowReads).
+    const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"),
+        QStringLiteral(BREVANTA_SLOW_WAYLAND_READS)
+            + (preloaded.isEmpty() ? QString() : QLatin1Char(':') + preloaded));
+    environment.insert(
+        QStringLiteral("BREVANTA_SLOW_READS_FLAG"), path(QStringLiteral("slow-reads")));
     m_kwin.setProcessEnvironment(environment);
     m_kwin.setProcessChannelMode(QProcess::MergedChannels);
     m_kwin.setStandardOutputFile(path(QStringLiteral("kwin.log")));
@@ -348,6 +355,15 @@ bool KWinDesktop::runScript(const QString& action, QList<KWinView>* views) const
         views->append(view);
     }
     return true;
+}
+
+bool KWinDesktop::setSlowReads(bool slow)
+{
+    QFile flag(path(QStringLiteral("slow-reads")));
+    const bool done = slow ? flag.open(QIODevice::WriteOnly) : (!flag.exists() || flag.remove());
+    if (!done)
+        m_lastFailure = QStringLiteral("cannot change %1").arg(flag.fileName());
+    return done;
 }
 
 QList<KWinView> KWinDesktop::views() const

@@ -66,6 +66,8 @@ public:
 
     // Changes the output's scale, as a user does in the display settings.
     bool setScale(qreal scale);
+    // Makes KWin slow to read what its clients send, as on a loaded machine, or quick again.
+    bool setSlowReads(bool slow);
 
     // Real pointer and key input ("move", "10.5", "20", "click", "1", "key", "28", "wait",
     // "40"); positions in logical pixels of the output. KWin has handled all of it when this

@@ -31,11 +31,12 @@ KWinSession::KWinSession()
     m_facts.tracedBuffers = Capability::no(QStringLiteral("KWin is tested at whole scales"));
     m_facts.stackingTold = Capability::yes();
     m_facts.windowMenu = Capability::yes();
+    m_facts.slowReads = Capability::yes();
+#ifdef BREVANTA_PORTABLE_PLATFORM
     m_facts.menuTakesTheFrame = QStringLiteral(
-        "KWin 5.27 takes a window's frame away for \"No Titlebar and Frame\" and tells the "
-        "window only a new size (its decoration stays in server-side mode, and Qt passes the "
-        "program no event); the user's choice outranks any mode a window asks for, so only a "
-        "new window would get the frame back");
+        "the portable platform layer does not ask KWin to keep the frame, and KWin 5.27 puts the "
+        "user's \"No Titlebar and Frame\" above anything the window itself asks for");
+#endif
 }
 
 KWinSession::~KWinSession() = default;

@@ -43,6 +43,7 @@ public:
     bool attempt(const QString& refusal) override;
     QStringList windowMenuActions() const override;
     bool chooseFromWindowMenu(const QString& action) override;
+    bool slowDesktopReads(bool slow) override { return m_kwin.setSlowReads(slow); }
     QStringList closings() const override;
     bool close(const QString& closing) override;
     WindowOffers offers() const override;
