@@ -102,6 +102,13 @@ bool showWindowMenu(QWindow* window, const QMouseEvent& press);
 // heard. Does nothing off Wayland, and in the portable platform layer.
 void prepareWindowMenu();
 
+// Commits a shown window's Wayland surface again with nothing new attached, so that the
+// compositor applies the state the window has acknowledged since its last frame (activated,
+// placed, full screen set back) without a new frame, which would take Qt a new window buffer
+// while the compositor holds the last one. False where it cannot be done (off Wayland, no
+// surface, and in the portable platform layer): a new frame is needed there.
+bool commitStateWithoutFrame(QWindow* window);
+
 // Asks KWin, where it runs on the session bus (Wayland or X11), to keep the frame it draws
 // around the program's normal windows of fixed size: the window menu's "No Titlebar and Frame"
 // is then undone at once, with the window left where it is. KWin keeps that choice above

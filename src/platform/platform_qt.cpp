@@ -100,6 +100,11 @@ bool compositorDrawsWindowFrames()
 
 void markAsModalDialog(QWindow*) { }
 
+bool commitStateWithoutFrame(QWindow*)
+{
+    return false;
+}
+
 void askKWinToKeepFixedFrames() { }
 
 void stopAskingKWinToKeepFixedFrames() { }

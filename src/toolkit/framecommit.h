@@ -1,7 +1,9 @@
 #ifndef BREVANTA_TOOLKIT_FRAMECOMMIT_H
 #define BREVANTA_TOOLKIT_FRAMECOMMIT_H
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 
 class QWidget;
 
@@ -11,6 +13,11 @@ class QWidget;
 // the title bar it draws itself but may not commit it, which left windows at the screen's
 // corner, inactive, until something in them was repainted; Qt 6.4 answers KWin's window menu
 // without a frame, which left the window unmovable until its next repaint.
+// Where the platform can (Wayland), the change is applied by committing the window's surface
+// again without a new frame, once the window has shown one at its present density: a frame
+// committed while the compositor still holds the last one takes Qt a whole new window buffer.
+// A change of the window's state (full screen, minimised) still gets a frame, as KWin places
+// the window anew only with one.
 class FrameOnWindowChange : public QObject {
 public:
     // Watches all of the application's windows, from now on; once is enough.
@@ -22,6 +29,13 @@ protected:
 private:
     FrameOnWindowChange();
     void repaintSoon(QWidget* window);
+    // Applies the window's change by a frame of one pixel, or without a new frame.
+    void commit(QWidget* window);
+
+    // The device pixel ratio each shown window last painted at.
+    QHash<QWidget*, qreal> m_paintedAt;
+    // The windows whose state changed since they last painted: they want a new frame.
+    QSet<QWidget*> m_needsBuffer;
 };
 
 #endif // BREVANTA_TOOLKIT_FRAMECOMMIT_H
