@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 // Where the player presses, in the window's logical pixels.
 namespace Press {
 inline constexpr QPoint addWall { 241, 484 }; // the middle of "Добавить перегородку"
@@ -98,6 +100,10 @@ private:
     // Where a new wall lands: half the framed window's size, the frame as the program knows it.
     QPoint newWallPlace() const;
     QImage wallPicture(const SceneModel& scene) const;
+    // Drags the window by its title, away from the buttons, by `move` device pixels, and waits
+    // (two seconds) until it has moved so far; *moved is the window then. m_why says why not.
+    bool dragByTitleBar(
+        const DesktopWindow& from, QPoint move, std::optional<DesktopWindow>* moved = nullptr);
     // Whether the program ends (within ten seconds), and with what status; m_why says why not.
     bool ends(int* exitCode);
     // The program's error box, in front of the main window (and within it where the desktop

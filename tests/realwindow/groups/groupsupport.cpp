@@ -174,6 +174,32 @@ QImage BehaviourGroups::wallPicture(const SceneModel& scene) const
     return scene.picture(assetPath(QStringLiteral("wall.png")), Layout::wall);
 }
 
+bool BehaviourGroups::dragByTitleBar(
+    const DesktopWindow& from, QPoint move, std::optional<DesktopWindow>* moved)
+{
+    const QPoint title(
+        from.frame.left() + int(150 * density()), (from.frame.top() + from.client.top()) / 2);
+    if (!m_session.pointer({ { PointerStep::Move, title }, { PointerStep::Press, {}, 1 },
+            { PointerStep::Move, title + move / 2 }, { PointerStep::Move, title + move },
+            { PointerStep::Release, {}, 1 } })) {
+        m_why = m_session.lastFailure();
+        return false;
+    }
+    std::optional<DesktopWindow> now;
+    const bool done = waitUntil(
+        [&] {
+            now = m_session.mainWindow();
+            return now
+                && (now->client.topLeft() - from.client.topLeft() - move).manhattanLength() <= 2;
+        },
+        2000);
+    if (moved)
+        *moved = now;
+    if (!done)
+        m_why = QStringLiteral("a drag on the title bar did not move the window");
+    return done;
+}
+
 bool BehaviourGroups::ends(int* exitCode)
 {
     if (m_session.waitForExit(10000, exitCode))

@@ -44,23 +44,9 @@ void BehaviourGroups::windowMenuLeavesItWholeAndMovable()
     STARTED(launch(&scene));
     const std::optional<DesktopWindow> placed = m_session.mainWindow();
     QVERIFY(placed);
-    const QPoint placedTitle(placed->frame.left() + int(150 * density()),
-        (placed->frame.top() + placed->client.top()) / 2);
-    const QPoint away(int(-100 * density()), int(-60 * density()));
-    SENT(m_session.pointer({ { PointerStep::Move, placedTitle }, { PointerStep::Press, {}, 1 },
-        { PointerStep::Move, placedTitle + away / 2 }, { PointerStep::Move, placedTitle + away },
-        { PointerStep::Release, {}, 1 } }));
     std::optional<DesktopWindow> before;
-    QVERIFY2(waitUntil(
-                 [&] {
-                     before = m_session.mainWindow();
-                     return before
-                         && (before->client.topLeft() - placed->client.topLeft() - away)
-                                .manhattanLength()
-                         <= 2;
-                 },
-                 2000),
-        "a drag on the title bar did not move the window");
+    QVERIFY2(dragByTitleBar(*placed, QPoint(int(-100 * density()), int(-60 * density())), &before),
+        qPrintable(m_why));
     const QPoint shiftedFrom = Layout::pawns[1].box.center();
     const QPoint shift(-350, 100);
     SENT(drag(shiftedFrom, { shiftedFrom + shift / 2, shiftedFrom + shift }));
@@ -100,20 +86,8 @@ void BehaviourGroups::windowMenuLeavesItWholeAndMovable()
     QCOMPARE(repainted->frame, before->frame);
 
     // A drag on the title bar moves it, at once.
-    const QPoint title(before->frame.left() + int(150 * density()),
-        (before->frame.top() + before->client.top()) / 2);
-    const QPoint move(int(120 * density()), int(80 * density()));
-    SENT(m_session.pointer({ { PointerStep::Move, title }, { PointerStep::Press, {}, 1 },
-        { PointerStep::Move, title + move / 2 }, { PointerStep::Move, title + move },
-        { PointerStep::Release, {}, 1 } }));
-    const bool moved = waitUntil(
-        [&] {
-            const std::optional<DesktopWindow> now = m_session.mainWindow();
-            return now
-                && (now->client.topLeft() - before->client.topLeft() - move).manhattanLength() <= 2;
-        },
-        2000);
-    QVERIFY2(moved, "a drag on the title bar did not move the window");
+    QVERIFY2(dragByTitleBar(*before, QPoint(int(120 * density()), int(80 * density()))),
+        qPrintable(m_why));
     SHOWS(scene);
 }
 
