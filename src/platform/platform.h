@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 
 class QMouseEvent;
 class QObject;
@@ -24,9 +25,14 @@ namespace platform {
 // ends, and in MinGW builds that has crashed decode threads of the start-up now and then.
 void prepareThreadsForStartUp();
 
-// Tunes the heap for a start-up that decodes on several threads: large blocks go back to the
-// system as soon as they are freed, and the threads share one heap.
+// Tunes the heap for a start-up that works on several threads: large blocks go back to the
+// system as soon as they are freed.
 void tuneHeapForStartUp();
+
+// A thread just started, moved off the calling thread's core for the rest of its run, so that
+// it starts at once beside its creator: Linux queues a new thread on its creator's core, where
+// it waits until the creator blocks. Left as it is where the process has one core only.
+std::jthread onAnotherCore(std::jthread started);
 
 // Hands back to the system the whole memory pages within [begin, end) of bytes mapped from
 // the executable's own file, to be read from it again should they be needed. Bytes anywhere

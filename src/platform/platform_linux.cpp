@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,8 +24,22 @@ void prepareThreadsForStartUp() { }
 
 void tuneHeapForStartUp()
 {
+    // Each thread keeps the heap glibc gives it: with one for all, the font configuration's
+    // thread and the main thread making QApplication took turns at its lock.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 1);
+}
+
+std::jthread onAnotherCore(std::jthread started)
+{
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const int here = sched_getcpu();
+    if (here < 0 || sched_getaffinity(0, sizeof cores, &cores) != 0 || !CPU_ISSET(here, &cores)
+        || CPU_COUNT(&cores) < 2)
+        return started;
+    CPU_CLR(here, &cores);
+    pthread_setaffinity_np(started.native_handle(), sizeof cores, &cores);
+    return started;
 }
 
 void handBackPages(const char* begin, const char* end)

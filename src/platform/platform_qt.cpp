@@ -16,6 +16,11 @@ namespace platform {
 
 void tuneHeapForStartUp() { }
 
+std::jthread onAnotherCore(std::jthread started)
+{
+    return started;
+}
+
 void handBackPages(const char*, const char*) { }
 
 FileRead readRegularFile(const QString& path, qint64 maxBytes)

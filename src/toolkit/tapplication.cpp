@@ -43,7 +43,8 @@ public:
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : m_fontConfigLoader([] { platform::loadFontConfiguration(); })
+    : m_fontConfigLoader(
+        platform::onAnotherCore(std::jthread([] { platform::loadFontConfiguration(); })))
     , m_qt(std::make_unique<GuardedApplication>(argc, argv))
     , m_title(titleFromExecutable(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
 {

@@ -62,8 +62,8 @@ private:
     void adoptForm(std::unique_ptr<TForm> form);
     [[noreturn]] void endWithoutClosingTheWaylandConnection();
 
-    // Loads the system's font configuration beside Qt's start-up, which the first text waits
-    // for otherwise. Made before m_qt, so that it starts first.
+    // Loads the system's font configuration beside Qt's start-up, on another core, which the
+    // first text waits for otherwise. Made before m_qt, so that it starts first.
     std::jthread m_fontConfigLoader;
     std::unique_ptr<QApplication> m_qt;
     // Fills Qt's font database once Qt is up.
