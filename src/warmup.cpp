@@ -15,8 +15,7 @@
 //
 // 1. The heap is tuned first, before any thread allocates: large blocks go back to the system
 //    as soon as they are freed, so that the buffers of the board's decode do not stay in the
-//    heap under everything made after them; and the main thread keeps a heap of its own, the
-//    other threads sharing a second one.
+//    heap under everything made after them.
 // 2. The board photograph, the slowest of the pictures, starts decoding before QApplication
 //    does, on a thread of its own, at the density the platform says the window will have
 //    (the X server's Xft.dpi, the Wayland outputs' scales, Qt's variables). At densities 1

@@ -26,8 +26,7 @@ namespace platform {
 void prepareThreadsForStartUp();
 
 // Tunes the heap for a start-up that works on several threads: large blocks go back to the
-// system as soon as they are freed, and the main thread's heap is its own, the other threads
-// sharing a second one.
+// system as soon as they are freed.
 void tuneHeapForStartUp();
 
 // A thread just started, moved off the calling thread's core for the rest of its run, so that

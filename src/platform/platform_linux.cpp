@@ -24,12 +24,9 @@ void prepareThreadsForStartUp() { }
 
 void tuneHeapForStartUp()
 {
-    // Two heaps, the main thread's and one for the other threads: with one for all, the font
-    // configuration's thread and the main thread making QApplication took turns at its lock;
-    // with one a thread, what each left free stood beside the others' (1.1 MiB more at the
-    // peak under X11).
+    // Each thread keeps the heap glibc gives it: with one for all, the font configuration's
+    // thread and the main thread making QApplication took turns at its lock.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 2);
 }
 
 std::jthread onAnotherCore(std::jthread started)
